@@ -1,0 +1,113 @@
+// The POSIX side of the platform layer.
+//
+// Error codes: an errno that has a message of its own in the run-time takes
+// that message's code (ENOENT 2, EMFILE/ENFILE 4, EACCES/EPERM 5,
+// ENOSPC/EDQUOT 101).  Any other errno keeps its number, unless that number
+// is a code of another meaning (3, 4, 5, 100, 101, 104, 105, 106: EIO is 5),
+// which would misstate the cause; those are reported as 1000 + errno.
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/platform.h"
+#include "console/x87_control.h"
+
+extern "C" const char __ehdr_start[] __attribute__((weak, visibility("hidden")));
+
+namespace platform {
+namespace {
+
+int CodeForErrno(int error) {
+    switch (error) {
+        case ENOENT: return 2;
+        case EMFILE:
+        case ENFILE: return 4;
+        case EACCES:
+        case EPERM: return 5;
+        case ENOSPC:
+        case EDQUOT: return 101;
+    }
+    switch (error) {
+        case 2: case 3: case 4: case 5: case 100: case 101: case 104: case 105: case 106:
+            return 1000 + error;
+    }
+    return error;
+}
+
+}  // namespace
+
+void StartProcess() {
+    SetExtendedPrecisionRoundToNearest();
+    // A write to a closed pipe is an I/O error like any other, not the end.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+int OpenStandardInput() { return fcntl(STDIN_FILENO, F_GETFL) == -1 ? 104 : 0; }
+
+ReadResult ReadStandardInput(unsigned char* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t count = read(STDIN_FILENO, buffer, capacity);
+        if (count >= 0) return {static_cast<std::size_t>(count), 0};
+        if (errno == EINTR) continue;
+        if (errno == EPIPE) return {0, 0};
+        return {0, CodeForErrno(errno)};
+    }
+}
+
+OutputKind OpenStandardOutput() {
+    struct stat status;
+    if (fstat(STDOUT_FILENO, &status) != 0) return OutputKind::Unavailable;
+    return S_ISCHR(status.st_mode) ? OutputKind::CharacterDevice : OutputKind::Other;
+}
+
+int WriteStandardOutput(const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t count = write(STDOUT_FILENO, data, size);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return CodeForErrno(errno);
+        }
+        data += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return 0;
+}
+
+void WriteStandardError(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t count = write(STDERR_FILENO, data, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;
+        data += count;
+        size -= static_cast<std::size_t>(count);
+    }
+}
+
+// The report names the program in the system's own encoding already.
+std::string ReportToConsoleCodePage(const std::string& text) { return text; }
+
+std::string ProgramFileName() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+    const char deleted[] = " (deleted)";
+    if (name.size() > sizeof deleted - 1 && name.compare(name.size() - (sizeof deleted - 1), std::string::npos, deleted) == 0)
+        name.resize(name.size() - (sizeof deleted - 1));
+    if (name.empty()) name = program_invocation_name;
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::uint32_t CodeOffset(const void* address) {
+    const auto base = reinterpret_cast<std::uintptr_t>(__ehdr_start);
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - base);
+}
+
+void EndProcess(int status) { _exit(status); }
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/real.h"
+
+// v * 10^n (n > 0) or v / 10^(-n) (n < 0) as at most three rounded
+// operations, by 10^(|n| mod 32), then 10^(32 ((|n| div 32) mod 16)), then
+// 10^(512 (|n| div 512)), skipping the last two when their index is 0.
+// For |n| >= 5120 the result is +infinity (n > 0) or 0 (n < 0), except that a
+// zero stays zero.  Overflow is a trapped fault.
+Real ScaleByPowerOfTen(Real v, std::int64_t n);
