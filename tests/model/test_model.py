@@ -526,5 +526,34 @@ class Transcripts(unittest.TestCase):
                     self.assertEqual(int(f.read()), status, name)
 
 
+class DifferentialRunner(unittest.TestCase):
+    def test_masking(self):
+        import differential
+        err = b"Exception EOverflow in module odecompare at 0040A1F3.\r\nFloating point overflow.\r\n\r\n"
+        self.assertEqual(differential.mask_address(err),
+                         M.failure_report(M.overflow(), "odecompare", "utf8"))
+        self.assertEqual(differential.mask_address(b"Exception E in module m at 0040a1f3.\r\n"),
+                         b"Exception E in module m at 0040a1f3.\r\n")
+
+    def test_model_agrees_with_itself_as_a_program(self):
+        import shutil
+        import subprocess
+        import tempfile
+        tmp = tempfile.mkdtemp()
+        try:
+            program = os.path.join(tmp, "odecompare")
+            with open(program, "w") as f:
+                f.write("#!/bin/sh\nexec '%s' '%s' \"$@\"\n"
+                        % (sys.executable, os.path.join(HERE, "odecompare_model.py")))
+            os.chmod(program, 0o755)
+            proc = subprocess.run([sys.executable, os.path.join(HERE, "differential.py"),
+                                   program, "--count", "15", "--seed", "9"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self.assertEqual(proc.returncode, 0, proc.stdout)
+            self.assertIn(b"0 of 15 cases differ", proc.stdout)
+        finally:
+            shutil.rmtree(tmp)
+
+
 if __name__ == "__main__":
     unittest.main()
