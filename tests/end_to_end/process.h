@@ -1,0 +1,56 @@
+// Runs the built program as a process with given standard input bytes and
+// environment, and captures what it writes and how it ends.
+//
+// ODECOMPARE_PROGRAM names another build to test (default: this build's),
+// ODECOMPARE_RUNNER a launcher to put in front of it (such as wine), and
+// ODECOMPARE_CONSOLE_CHARSET=cp866 says that the program always writes code
+// page 866 whatever the locale (a Windows build): tests of other encodings
+// are then skipped and the locale is left to the runner's environment.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace end_to_end {
+
+enum class InputKind { Bytes, Closed, Directory };
+enum class OutputKind { Captured, Closed, DevFull, PipeWithoutReader };
+
+struct ProcessSetup {
+    std::string input;
+    InputKind inputKind = InputKind::Bytes;
+    OutputKind outputKind = OutputKind::Captured;
+    std::vector<std::string> environment;  // "NAME=value", added to a clean one
+};
+
+struct ProcessResult {
+    std::string output;
+    std::string error;
+    int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;
+};
+
+ProcessResult RunProgram(const ProcessSetup& setup);
+
+// The program's file name as its report names it.
+std::string ModuleName();
+// True when the program under test always writes code page 866.
+bool WritesCp866Always();
+// The environment for a UTF-8 run, and for a run in the Russian code page 866
+// locale (an IBM866 locale made with localedef into a temporary LOCPATH).
+std::vector<std::string> Utf8Environment();
+std::vector<std::string> Cp866Environment();
+
+// The environment of a run whose output the tests expect in UTF-8, and that
+// expected text as the program under test writes it (UTF-8, or code page
+// 866 for a build that always writes it).
+std::vector<std::string> ConsoleEnvironment();
+std::string InConsoleCharset(const std::string& utf8);
+
+// The report with its eight hexadecimal address digits replaced by "????????".
+std::string MaskAddress(const std::string& report);
+
+// UTF-8 text (Cyrillic and ASCII only) in code page 866.
+std::string Utf8ToCp866(const std::string& text);
+
+}  // namespace end_to_end

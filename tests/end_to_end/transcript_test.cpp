@@ -1,0 +1,190 @@
+// Whole dialogues, byte for byte: prompts, table, repeat question.
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/end_to_end/process.h"
+
+namespace end_to_end {
+namespace {
+
+const std::string kPrompts =
+    "Введите граничные точки:\r\n"
+    "a = b = "
+    "Введите начальное значение функции:\r\n"
+    "y0 = y(a) = "
+    "Введите число значений функции на промежутке [a,b]:\r\n"
+    "m = ";
+const std::string kHeader =
+    "|-------|--------------------------------------------------|\r\n"
+    "|       |                         Y                        |\r\n"
+    "|   X   |----------------|----------------|----------------|\r\n"
+    "|       |  Метод Эйлера  |  Метод Э.-Коши | Метод Р.-Кутта |\r\n"
+    "|-------|----------------|----------------|----------------|\r\n";
+const std::string kSeparator = "|-------|----------------|----------------|----------------|\r\n";
+const std::string kRepeatQuestion = "Сделать еще проверку (Y/N) ";
+
+std::string Row(const std::string& x, const std::string& euler, const std::string& eulerCauchy,
+                const std::string& rungeKutta) {
+    auto cell = [](const std::string& value) { return std::string(12 - value.size(), ' ') + value + "    |"; };
+    return "| " + x + " |" + cell(euler) + cell(eulerCauchy) + cell(rungeKutta) + "\r\n" + kSeparator;
+}
+
+// a = 0, b = 1, y0 = 1, m = 4: the table given with the method.
+const std::string kQuarterStepTranscript =
+    kPrompts + kHeader + Row("0.000", "1.000000", "1.000000", "1.000000") +
+    Row("0.250", "1.000000", "1.031250", "1.031743") + Row("0.500", "1.062500", "1.131958", "1.133148") +
+    Row("0.750", "1.195313", "1.322092", "1.324782") + Row("1.000", "1.419434", "1.642286", "1.648710") +
+    kRepeatQuestion;
+
+ProcessResult RunDialogue(const std::string& input) {
+    ProcessSetup setup;
+    setup.input = input;
+    setup.environment = ConsoleEnvironment();
+    return RunProgram(setup);
+}
+
+TEST(Transcript, QuarterStepTableInUtf8) {
+    if (WritesCp866Always()) GTEST_SKIP() << "this build writes code page 866 only";
+    const ProcessResult result = RunDialogue("0\n1\n1\n4\nN\n");
+    EXPECT_EQ(result.output, kQuarterStepTranscript);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Transcript, QuarterStepTableInCodePage866) {
+    ProcessSetup setup;
+    setup.input = "0\n1\n1\n4\nN\n";
+    setup.environment = Cp866Environment();
+    const ProcessResult result = RunProgram(setup);
+    EXPECT_EQ(result.output, Utf8ToCp866(kQuarterStepTranscript));
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Transcript, OneStep) {
+    // k1 = 0, k2 = 0.5, k3 = 0.625, k4 = 1.625: Runge-Kutta gives 1 + 3.875/6.
+    const ProcessResult result = RunDialogue("0\n1\n1\n1\nN\n");
+    EXPECT_EQ(result.output, InConsoleCharset(kPrompts + kHeader + Row("0.000", "1.000000", "1.000000", "1.000000") +
+                                 Row("1.000", "1.000000", "1.500000", "1.645833") + kRepeatQuestion));
+}
+
+TEST(Transcript, NegativeStepCountWritesTheStartingRowOnly) {
+    const ProcessResult result = RunDialogue("0.5\n1\n2\n-3\nN\n");
+    EXPECT_EQ(result.output, InConsoleCharset(kPrompts + kHeader + Row("0.500", "2.000000", "2.000000", "2.000000") + kRepeatQuestion));
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Transcript, AnswersAreReadAsDescribed) {
+    // Blank lines before an answer, CR LF line ends, the rest of a line
+    // discarded, 2e-1 and $2 notations: a = 0, b = 0.2, m = 2, and y0 a
+    // negative zero, which every product and sum of the march keeps (-0 * x
+    // is -0 for x >= 0, and -0 + -0 is -0), so every cell shows "-0.000000".
+    const ProcessResult result = RunDialogue("\r\n\r\n  0 1 1 10\r\n\t2e-1\r\n-0.0e5\n$2 junk\nN");
+    const std::string zero = "-0.000000";
+    EXPECT_EQ(result.output, InConsoleCharset(kPrompts + kHeader + Row("0.000", zero, zero, zero) + Row("0.100", zero, zero, zero) +
+                                 Row("0.200", zero, zero, zero) + kRepeatQuestion));
+}
+
+// The repeat question: only a first byte 'Y' starts the next problem.
+struct RepeatCase {
+    const char* name;
+    const char* answer;
+    bool repeats;
+};
+
+class RepeatAnswer : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatAnswer, OnlyUpperCaseYRepeats) {
+    const std::string first = "0\n1\n1\n4\n";
+    const std::string second = "0\n1\n1\n1\n";
+    const ProcessResult once = RunDialogue(first + "N\n");
+    const ProcessResult secondAlone = RunDialogue(second + "N\n");
+    const ProcessResult result = RunDialogue(first + GetParam().answer + second + "N\n");
+    EXPECT_EQ(result.output, GetParam().repeats ? once.output + secondAlone.output : once.output);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RepeatAnswer,
+    testing::Values(RepeatCase{"Y", "Y\n", true}, RepeatCase{"Yes", "Yes\n", true},
+                    RepeatCase{"YCrLf", "Y\r\n", true}, RepeatCase{"LowerY", "y\n", false},
+                    RepeatCase{"N", "N\n", false}, RepeatCase{"EmptyLine", "\n", false},
+                    RepeatCase{"BlankThenY", " Y\n", false}, RepeatCase{"Cyrillic", "Да\n", false},
+                    RepeatCase{"EndOfInputMark", "\x1A" "Y\n", false}),
+    [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
+TEST(Transcript, EndOfInputAtTheRepeatQuestionEndsNormally) {
+    const ProcessResult result = RunDialogue("0\n1\n1\n4\n");
+    EXPECT_EQ(result.output, InConsoleCharset(kQuarterStepTranscript));
+    EXPECT_EQ(result.status, 0);
+}
+
+// Transcripts made by the independent model of the program in tests/model/.
+struct Fixture {
+    std::string name;
+};
+
+std::string ReadFixture(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> FixtureNames() {
+    std::vector<std::string> names;
+    if (DIR* directory = opendir(ODECOMPARE_TRANSCRIPTS)) {
+        while (dirent* entry = readdir(directory)) {
+            const std::string file = entry->d_name;
+            if (file.size() > 3 && file.compare(file.size() - 3, 3, ".in") == 0) names.push_back(file.substr(0, file.size() - 3));
+        }
+        closedir(directory);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ModelTranscript : public testing::TestWithParam<std::string> {
+protected:
+    std::string Path(const std::string& extension) const {
+        return std::string(ODECOMPARE_TRANSCRIPTS) + "/" + GetParam() + extension;
+    }
+    void Check(const std::vector<std::string>& environment, const std::string& outputExtension) {
+        ProcessSetup setup;
+        setup.input = ReadFixture(Path(".in"));
+        setup.environment = environment;
+        const ProcessResult result = RunProgram(setup);
+        std::string expectedError = ReadFixture(Path(".err"));
+        const std::string modelModule = " in module odecompare at ";
+        if (std::size_t at = expectedError.find(modelModule); at != std::string::npos)
+            expectedError.replace(at, modelModule.size(), " in module " + ModuleName() + " at ");
+        EXPECT_EQ(result.output, ReadFixture(Path(outputExtension)));
+        EXPECT_EQ(MaskAddress(result.error), expectedError);
+        EXPECT_EQ(result.status, std::stoi(ReadFixture(Path(".status"))));
+    }
+};
+
+TEST_P(ModelTranscript, Utf8) {
+    if (WritesCp866Always()) GTEST_SKIP() << "this build writes code page 866 only";
+    Check(Utf8Environment(), ".utf8.out");
+}
+
+TEST_P(ModelTranscript, CodePage866) { Check(Cp866Environment(), ".cp866.out"); }
+
+INSTANTIATE_TEST_SUITE_P(Model, ModelTranscript, testing::ValuesIn(FixtureNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name;
+                             for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ModelTranscript);
+
+}  // namespace
+}  // namespace end_to_end
