@@ -10,7 +10,7 @@ repeat answers, sometimes garbage, CR LF line ends, 0x1A bytes or a cut-off
 input), runs PROGRAM on each (prefixed by CMD when given, e.g. "wine") with
 LC_ALL=C.UTF-8, and compares standard output, standard error (the eight hex
 digits of the code address masked, the module name being the base name of
-PROGRAM) and the exit status with the model.  Prints the first mismatches
+PROGRAM) and the exit status with the model.  --locale sets another LC_ALL.  Prints the first mismatches
 with their input and exits with status 1 if there was any.
 """
 
@@ -224,9 +224,9 @@ def first_difference(a, b):
     return None
 
 
-def run_program(command, data, timeout):
+def run_program(command, data, timeout, locale="C.UTF-8"):
     env = dict(os.environ)
-    env["LC_ALL"] = "C.UTF-8"
+    env["LC_ALL"] = locale
     try:
         proc = subprocess.run(command, input=data, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, env=env, timeout=timeout)
@@ -243,6 +243,9 @@ def main(argv=None):
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--charset", default="utf8", choices=["utf8", "cp866"])
     ap.add_argument("--timeout", type=float, default=20.0)
+    ap.add_argument("--locale", default="C.UTF-8",
+                    help="LC_ALL for the program (a Windows build under wine needs a "
+                         "Russian one, e.g. ru_RU.UTF-8, for code page 866)")
     ap.add_argument("--show", type=int, default=5, help="mismatches to print")
     args = ap.parse_args(argv)
 
@@ -252,7 +255,7 @@ def main(argv=None):
     mismatches = 0
     for n in range(args.count):
         data, (want_out, want_err, want_status) = generate_case(rnd, args.charset, module)
-        got_out, got_err, got_status = run_program(command, data, args.timeout)
+        got_out, got_err, got_status = run_program(command, data, args.timeout, args.locale)
         got_err = mask_address(got_err)
         problems = []
         if got_status != want_status:
