@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/failure.h"
 #include "console/real.h"
 
 constexpr std::size_t kOutputBufferSize = 128;
@@ -21,6 +22,14 @@ void WriteReal(Real value, int width, int decimals);
 void WriteLineEnd();  // CR LF
 void EndWriteStatement();
 void FlushOutput();  // an explicit flush: the pending text is written now
+
+// A write statement of one whole line, checked.
+[[gnu::always_inline]] inline void WriteLineStatement(std::string_view line) {
+    WriteText(line);
+    WriteLineEnd();
+    EndWriteStatement();
+    IOCheck();
+}
 
 // Before a failure report: writes what is pending, ignoring any failure.
 void WritePendingOutputForReport();

@@ -14,13 +14,6 @@ constexpr auto kInitialValueLine = Cp1251(u8"Введите начальное �
 constexpr auto kStepCountLine = Cp1251(u8"Введите число значений функции на промежутке [a,b]:");
 constexpr auto kRepeatQuestion = Cp1251(u8"Сделать еще проверку (Y/N) ");
 
-void WriteLineStatement(std::string_view line) {
-    WriteText(line);
-    WriteLineEnd();
-    EndWriteStatement();
-    IOCheck();
-}
-
 // A prompt on the line where the answer is typed.
 void WritePrompt(std::string_view prompt) {
     WriteText(prompt);

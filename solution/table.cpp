@@ -13,13 +13,6 @@ constexpr std::string_view kColumnsLine = "|   X   |----------------|-----------
 constexpr auto kMethodsLine = Cp1251(u8"|       |  Метод Эйлера  |  Метод Э.-Коши | Метод Р.-Кутта |");
 constexpr std::string_view kSeparatorLine = "|-------|----------------|----------------|----------------|";
 
-void WriteLineStatement(std::string_view line) {
-    WriteText(line);
-    WriteLineEnd();
-    EndWriteStatement();
-    IOCheck();
-}
-
 }  // namespace
 
 void WriteTableHeader() {

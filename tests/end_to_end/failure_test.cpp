@@ -5,20 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/end_to_end/process.h"
+#include "tests/end_to_end/texts.h"
 
 namespace end_to_end {
 namespace {
-
-const std::string kFirstLines = "Введите граничные точки:\r\na = ";
-const std::string kAllPrompts = kFirstLines + "b = " + "Введите начальное значение функции:\r\n" + "y0 = y(a) = " +
-                                "Введите число значений функции на промежутке [a,b]:\r\n" + "m = ";
-const std::string kHeader =
-    "|-------|--------------------------------------------------|\r\n"
-    "|       |                         Y                        |\r\n"
-    "|   X   |----------------|----------------|----------------|\r\n"
-    "|       |  Метод Эйлера  |  Метод Э.-Коши | Метод Р.-Кутта |\r\n"
-    "|-------|----------------|----------------|----------------|\r\n";
-const std::string kSeparator = "|-------|----------------|----------------|----------------|\r\n";
 
 std::string Report(const std::string& kind, const std::string& message) {
     return "Exception " + kind + " in module " + ModuleName() + " at ????????.\r\n" + message + "\r\n\r\n";
@@ -50,15 +40,13 @@ TEST_P(Failure, ReportsAndKeepsWhatWasWritten) {
 // Runge-Kutta's k3 = 1.5 (1.6458 + 3.7031 / 2) e4931 = 5.2461e4931 and
 // k4 = 2 (1.6458 + 5.2461) e4931 = 1.378e4932, beyond the range.
 const std::string kOverflowTable =
-    kAllPrompts + kHeader + "| 0.000 | 1.000E+4931    | 1.000E+4931    | 1.000E+4931    |\r\n" + kSeparator +
-    "| 1.000 | 1.000E+4931    | 1.500E+4931    | 1.646E+4931    |\r\n" + kSeparator;
+    kAllPrompts + kHeader + Row("0.000", " 1.000E+4931", " 1.000E+4931", " 1.000E+4931") +
+    Row("1.000", " 1.000E+4931", " 1.500E+4931", " 1.646E+4931");
 
 // a = +infinity, b = 0, m = 1: h is -infinity; the starting row is written,
 // then the first step forms x + h = inf - inf.
-const std::string kInfiniteStart =
-    kAllPrompts + kHeader + "| +Inf |    1.000000    |    1.000000    |    1.000000    |\r\n" + kSeparator;
-const std::string kNegativeInfiniteStart =
-    kAllPrompts + kHeader + "| -Inf |    2.000000    |    2.000000    |    2.000000    |\r\n" + kSeparator;
+const std::string kInfiniteStart = kAllPrompts + kHeader + Row("+Inf", "1.000000", "1.000000", "1.000000");
+const std::string kNegativeInfiniteStart = kAllPrompts + kHeader + Row("-Inf", "2.000000", "2.000000", "2.000000");
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Failure,
@@ -91,9 +79,8 @@ TEST(InfiniteInterval, ZeroStepsIsNoFault) {
     setup.input = "0\n1e5120\n1\n0\nN\n";
     setup.environment = ConsoleEnvironment();
     const ProcessResult result = RunProgram(setup);
-    EXPECT_EQ(result.output, InConsoleCharset(kAllPrompts + kHeader +
-                                              "| 0.000 |    1.000000    |    1.000000    |    1.000000    |\r\n" +
-                                              kSeparator + "Сделать еще проверку (Y/N) "));
+    EXPECT_EQ(result.output,
+              InConsoleCharset(kAllPrompts + kHeader + Row("0.000", "1.000000", "1.000000", "1.000000") + kRepeatQuestion));
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.status, 0);
 }

@@ -10,35 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/end_to_end/process.h"
+#include "tests/end_to_end/texts.h"
 
 namespace end_to_end {
 namespace {
 
-const std::string kPrompts =
-    "Введите граничные точки:\r\n"
-    "a = b = "
-    "Введите начальное значение функции:\r\n"
-    "y0 = y(a) = "
-    "Введите число значений функции на промежутке [a,b]:\r\n"
-    "m = ";
-const std::string kHeader =
-    "|-------|--------------------------------------------------|\r\n"
-    "|       |                         Y                        |\r\n"
-    "|   X   |----------------|----------------|----------------|\r\n"
-    "|       |  Метод Эйлера  |  Метод Э.-Коши | Метод Р.-Кутта |\r\n"
-    "|-------|----------------|----------------|----------------|\r\n";
-const std::string kSeparator = "|-------|----------------|----------------|----------------|\r\n";
-const std::string kRepeatQuestion = "Сделать еще проверку (Y/N) ";
-
-std::string Row(const std::string& x, const std::string& euler, const std::string& eulerCauchy,
-                const std::string& rungeKutta) {
-    auto cell = [](const std::string& value) { return std::string(12 - value.size(), ' ') + value + "    |"; };
-    return "| " + x + " |" + cell(euler) + cell(eulerCauchy) + cell(rungeKutta) + "\r\n" + kSeparator;
-}
-
 // a = 0, b = 1, y0 = 1, m = 4: the table given with the method.
 const std::string kQuarterStepTranscript =
-    kPrompts + kHeader + Row("0.000", "1.000000", "1.000000", "1.000000") +
+    kAllPrompts + kHeader + Row("0.000", "1.000000", "1.000000", "1.000000") +
     Row("0.250", "1.000000", "1.031250", "1.031743") + Row("0.500", "1.062500", "1.131958", "1.133148") +
     Row("0.750", "1.195313", "1.322092", "1.324782") + Row("1.000", "1.419434", "1.642286", "1.648710") +
     kRepeatQuestion;
@@ -70,13 +49,13 @@ TEST(Transcript, QuarterStepTableInCodePage866) {
 TEST(Transcript, OneStep) {
     // k1 = 0, k2 = 0.5, k3 = 0.625, k4 = 1.625: Runge-Kutta gives 1 + 3.875/6.
     const ProcessResult result = RunDialogue("0\n1\n1\n1\nN\n");
-    EXPECT_EQ(result.output, InConsoleCharset(kPrompts + kHeader + Row("0.000", "1.000000", "1.000000", "1.000000") +
+    EXPECT_EQ(result.output, InConsoleCharset(kAllPrompts + kHeader + Row("0.000", "1.000000", "1.000000", "1.000000") +
                                  Row("1.000", "1.000000", "1.500000", "1.645833") + kRepeatQuestion));
 }
 
 TEST(Transcript, NegativeStepCountWritesTheStartingRowOnly) {
     const ProcessResult result = RunDialogue("0.5\n1\n2\n-3\nN\n");
-    EXPECT_EQ(result.output, InConsoleCharset(kPrompts + kHeader + Row("0.500", "2.000000", "2.000000", "2.000000") + kRepeatQuestion));
+    EXPECT_EQ(result.output, InConsoleCharset(kAllPrompts + kHeader + Row("0.500", "2.000000", "2.000000", "2.000000") + kRepeatQuestion));
     EXPECT_EQ(result.status, 0);
 }
 
@@ -87,7 +66,7 @@ TEST(Transcript, AnswersAreReadAsDescribed) {
     // is -0 for x >= 0, and -0 + -0 is -0), so every cell shows "-0.000000".
     const ProcessResult result = RunDialogue("\r\n\r\n  0 1 1 10\r\n\t2e-1\r\n-0.0e5\n$2 junk\nN");
     const std::string zero = "-0.000000";
-    EXPECT_EQ(result.output, InConsoleCharset(kPrompts + kHeader + Row("0.000", zero, zero, zero) + Row("0.100", zero, zero, zero) +
+    EXPECT_EQ(result.output, InConsoleCharset(kAllPrompts + kHeader + Row("0.000", zero, zero, zero) + Row("0.100", zero, zero, zero) +
                                  Row("0.200", zero, zero, zero) + kRepeatQuestion));
 }
 
