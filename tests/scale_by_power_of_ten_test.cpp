@@ -1,0 +1,156 @@
+// ScaleByPowerOfTen: up to three rounded operations, in a fixed order, by the
+// factors 10^(|n| mod 32), 10^(32 ((|n| div 32) mod 16)), 10^(512 (|n| div 512)).
+//
+// The expected bit patterns were worked out apart from this code, in exact
+// rational arithmetic (Python's fractions) with every operation rounded to a
+// 64-bit significand, ties to even, denormals with the quantum 2^-16445.
+#include "console/scale_by_power_of_ten.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <regex>
+#include <string>
+
+#include "console/failure.h"
+#include "tests/support/memory_platform.h"
+
+namespace {
+
+struct Bits {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    bool operator==(const Bits&) const = default;
+};
+
+Bits BitsOf(Real value) {
+    Bits bits;
+    std::memcpy(&bits.significand, &value, 8);
+    std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    return bits;
+}
+
+std::ostream& operator<<(std::ostream& out, const Bits& bits) {
+    return out << std::hex << bits.signAndExponent << ':' << bits.significand << std::dec;
+}
+
+struct ScaleCase {
+    Real value;
+    std::int64_t n;
+    Real expected;
+};
+
+// Each case is one where any other order of the three operations, and the
+// correctly rounded product, give another value (the alternatives are in the
+// comments: last significand digits with the order small, medium, large as
+// S, M, L).
+const ScaleCase kOrderCases[] = {
+    // 268.066 * 10^1000: S = 10^8, M = 10^480, L = 10^512.
+    // L M S ...2C, M S L ...2D, S L M ...2C; correctly rounded ...2C.
+    {0x860872B020C49BA6p-55L, 1000, 0xFF08696606EB2A2Bp+3266L},
+    // 105.221 / 10^1000: every other order ...B9; correctly rounded ...B8.
+    {0xD27126E978D4FDF4p-57L, -1000, 0xDD3245FF39BB7ABAp-3379L},
+    // 827.364 * 10^600: S = 10^24, M = 10^64, L = 10^512.
+    // L M S ...3D, M S L ...3E, S L M ...3D; correctly rounded ...3E.
+    {0xCED74BC6A7EF9DB2p-54L, 600, 0xE6990D46EA33053Cp+1939L},
+    // 209.632 / 10^600: every other order and the correctly rounded ...35.
+    {0xD1A1CAC083126E98p-56L, -600, 0xBC08FC9DC4928236p-2049L},
+};
+
+TEST(ScaleByPowerOfTenTest, AppliesTheThreeFactorsInOrder) {
+    for (const ScaleCase& c : kOrderCases)
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << "n = " << c.n;
+}
+
+TEST(ScaleByPowerOfTenTest, ExactCasesAndSingleFactors) {
+    const ScaleCase cases[] = {
+        {1.5L, 0, 1.5L},                   // 10^0: unchanged
+        {3.0L, 2, 300.0L},                 // exact
+        {300.0L, -2, 3.0L},                // exact
+        {1.0L, -1, 0xCCCCCCCCCCCCCCCDp-67L},  // 1/10 rounded up
+        {1.0L, 32, 0x9DC5ADA82B70B59Ep+43L},  // the medium factor alone: 10^32 rounded
+        {-2.0L, 3, -2000.0L},              // the sign goes along
+    };
+    for (const ScaleCase& c : cases)
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << c.value << " n = " << c.n;
+}
+
+TEST(ScaleByPowerOfTenTest, FromMagnitude5120UpInfinityOrZeroWhateverTheValue) {
+    const Real inf = std::numeric_limits<Real>::infinity();
+    const ScaleCase cases[] = {
+        {1.0L, 5120, inf},
+        {1e-4000L, 5120, inf},  // 10^1120 would be finite: the rule, not the product
+        {-1.0L, 5120, inf},     // +infinity for n > 0, whatever the value
+        {1.0L, std::numeric_limits<std::int64_t>::max(), inf},
+        {1.0L, -5120, 0.0L},
+        {1e4000L, -5120, 0.0L},  // 10^-1120 would not underflow
+        {1.0L, std::numeric_limits<std::int64_t>::min(), 0.0L},
+    };
+    for (const ScaleCase& c : cases)
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << c.value << " n = " << c.n;
+}
+
+TEST(ScaleByPowerOfTenTest, ZeroStaysZeroWithItsSignForEveryN) {
+    const std::int64_t ns[] = {0, 1, -1, 4933, -4933, 5119, 5120, -5120, 6000, -6000,
+                               std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    for (std::int64_t n : ns) {
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(0.0L, n)), BitsOf(0.0L)) << "n = " << n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-0.0L, n)), BitsOf(-0.0L)) << "n = " << n;
+    }
+}
+
+TEST(ScaleByPowerOfTenTest, UnderflowIsQuietlyDenormalOrZero) {
+    const ScaleCase cases[] = {
+        // 1 / 10^12 / 10^320 / 10^4608: only the last division is denormal.
+        {1.0L, -4940, 0x0000000663278E62p-16445L},
+        {-1.0L, -4940, -0x0000000663278E62p-16445L},
+        {1.0L, -4950, 0x3p-16445L},  // 10^-4950 is 2.74 times the least denormal
+        {1.0L, -4951, 0.0L},         // 0.274 times it: rounds to 0
+        {1.0L, -5000, 0.0L},
+        {-1.0L, -5000, -0.0L},
+        // Still normal.
+        {1.0L, -4931, 0xBE5B66ECBCE0B7B1p-16444L},
+    };
+    for (const ScaleCase& c : cases)
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << c.value << " n = " << c.n;
+}
+
+TEST(ScaleByPowerOfTenTest, LargestFinitePowersDoNotOverflow) {
+    EXPECT_EQ(BitsOf(ScaleByPowerOfTen(1.0L, 4932)), BitsOf(0xD72CB2A95C7EF6CDp+16320L));
+}
+
+// Overflow is a run-time error: it ends the process with the report.
+volatile Real overflowValue;
+volatile std::int64_t overflowN;
+bool returnedFromScale;
+
+void ScaleThenHalt() {
+    ScaleByPowerOfTen(overflowValue, overflowN);
+    returnedFromScale = true;
+    Halt(0);
+}
+
+TEST(ScaleByPowerOfTenTest, OverflowIsTheRunTimeErrorEOverflow) {
+    const ScaleCase cases[] = {
+        {1.0L, 4933, 0},   // 10^4933 is beyond the largest finite value, 1.19 * 10^4932
+        {2.0L, 4932, 0},
+        {1.0L, 5119, 0},   // the last n below the infinity rule
+        {-1.0L, 4933, 0},  // the negative side overflows as well
+    };
+    const std::regex report(
+        "Exception EOverflow in module odecompare at [0-9A-F]{8}\\.\r\nFloating point overflow\\.\r\n\r\n");
+    for (const ScaleCase& c : cases) {
+        overflowValue = c.value;
+        overflowN = c.n;
+        returnedFromScale = false;
+        const memory_platform::Result result = memory_platform::Run({}, ScaleThenHalt);
+        EXPECT_EQ(result.status, 1) << c.value << " n = " << c.n;
+        EXPECT_TRUE(std::regex_match(result.error, report)) << result.error;
+        EXPECT_FALSE(returnedFromScale);
+        EXPECT_EQ(result.output, "");
+    }
+}
+
+}  // namespace
