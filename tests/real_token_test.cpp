@@ -1,0 +1,152 @@
+// ParseRealToken: the grammar of a real answer and its value, built as
+// v = v * 10 + digit (each step rounded), then scaled by 10^(exponent -
+// fraction digits), the sign applied last.
+//
+// The expected bit patterns were worked out apart from this code in exact
+// rational arithmetic (Python's fractions), rounding every operation to a
+// 64-bit significand, ties to even.
+#include "console/real_token.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <regex>
+#include <string>
+
+#include "console/failure.h"
+#include "tests/support/memory_platform.h"
+
+namespace {
+
+struct Bits {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    bool operator==(const Bits&) const = default;
+};
+
+Bits BitsOf(Real value) {
+    Bits bits;
+    std::memcpy(&bits.significand, &value, 8);
+    std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    return bits;
+}
+
+std::ostream& operator<<(std::ostream& out, const Bits& bits) {
+    return out << std::hex << bits.signAndExponent << ':' << bits.significand << std::dec;
+}
+
+RealToken Parse(const std::string& token) {
+    return ParseRealToken(reinterpret_cast<const unsigned char*>(token.data()), token.size());
+}
+
+constexpr Real kInf = std::numeric_limits<Real>::infinity();
+
+struct ValidCase {
+    const char* token;
+    Real expected;
+};
+
+TEST(RealTokenTest, ValidTokensAndTheirBits) {
+    const ValidCase cases[] = {
+        {"0", 0.0L},
+        {"1.5", 1.5L},                        // 15 / 10, exact
+        {"0.1", 0xCCCCCCCCCCCCCCCDp-67L},     // 1 / 10 rounded up
+        {"-0.1", -0xCCCCCCCCCCCCCCCDp-67L},
+        {"+2.5e-3", 0xA3D70A3D70A3D70Ap-72L},  // 25 / 10^4
+        {"1e2", 100.0L},
+        {"1E2", 100.0L},
+        {"1e+2", 100.0L},
+        {"100e-2", 1.0L},
+        {"1.", 1.0L},
+        {"1.e2", 100.0L},
+        {".5", 0.5L},
+        {"007", 7.0L},
+        // The mantissa digits may be missing: 0, with the token's sign.
+        {".", 0.0L},
+        {".e3", 0.0L},
+        {"e5", 0.0L},
+        {"-.", -0.0L},
+        {"-e5", -0.0L},
+        {"-0", -0.0L},
+        {"-0e6000", -0.0L},
+        {"0e5120", 0.0L},  // a zero stays zero
+        // Each digit step rounded: 25 digits, one ulp above the correctly
+        // rounded 0xFB8B89878B47E3C2p-64.
+        {"0.98259791907483378876232", 0xFB8B89878B47E3C3p-64L},
+        // 64 nines: the steps end on ...D6, above 10^64's ...D5.
+        {"9999999999999999999999999999999999999999999999999999999999999999", 0xC2781F49FFCFA6D6p+149L},
+        // n = -4940: quietly denormal; n = -4951: quietly 0.
+        {"1e-4940", 0x0000000663278E62p-16445L},
+        {"1e-4951", 0.0L},
+        {"1e4932", 0xD72CB2A95C7EF6CDp+16320L},
+        // n = exponent - fraction digits decides the 5120 rules.
+        {"1e5120", kInf},  // no report
+        {"-1e5120", -kInf},
+        {"0.001e5123", kInf},  // n = 5120
+        {"1e-5120", 0.0L},
+        {"-1e-5120", -0.0L},
+        {"10e-5120", 0.0L},    // n = -5120, although the value would be 10^-5119
+        {"1000e-5122", 0.0L},
+        // Exponents beyond the 32- and 64-bit ranges saturate: no wrap-around
+        // back into the finite range.
+        {"1e2147483647", kInf},
+        {"1e2147483648", kInf},
+        {"1e4294967296", kInf},            // 2^32
+        {"1e4294967297", kInf},            // 2^32 + 1
+        {"1e18446744073709551617", kInf},  // 2^64 + 1
+        {"1e99999999999999999999999999999", kInf},
+        {"-1e99999999999999999999999999999", -kInf},
+        {"1e-2147483648", 0.0L},
+        {"1e-4294967297", 0.0L},
+        {"0.5e-2147483648", 0.0L},
+        {"-1e-99999999999999999999999999999", -0.0L},
+        {"0e99999999999999999999999999999", 0.0L},
+    };
+    for (const ValidCase& c : cases) {
+        const RealToken result = Parse(c.token);
+        EXPECT_TRUE(result.valid) << c.token;
+        EXPECT_EQ(BitsOf(result.value), BitsOf(c.expected)) << c.token;
+    }
+}
+
+TEST(RealTokenTest, InvalidTokens) {
+    const char* const cases[] = {
+        "+", "-", "1e", "1e+", "1e-", "E", "e", "-e", "1,5", "abc", "1.5.5", "1e5.5", "++1", "+-1", "1e--5",
+        "1e+-5", "1..", "1.5x", "1 5", "0x10", "$10", "1d5", "inf", "nan", "\xC0",
+    };
+    for (const char* token : cases) EXPECT_FALSE(Parse(token).valid) << token;
+}
+
+// A value beyond the range raises EOverflow while it is read.
+const char* overflowToken;
+bool returnedFromParse;
+
+void ParseThenHalt() {
+    Parse(overflowToken);
+    returnedFromParse = true;
+    Halt(0);
+}
+
+TEST(RealTokenTest, ValueBeyondTheRangeIsEOverflow) {
+    const char* const cases[] = {
+        "1e4933",
+        "-1e4933",
+        "1.0e5120",    // n = 5119: not the infinity rule
+        "0.001e5122",  // n = 5119
+        "2e4932",
+    };
+    const std::regex report(
+        "Exception EOverflow in module odecompare at [0-9A-F]{8}\\.\r\nFloating point overflow\\.\r\n\r\n");
+    for (const char* token : cases) {
+        overflowToken = token;
+        returnedFromParse = false;
+        const memory_platform::Result result = memory_platform::Run({}, ParseThenHalt);
+        EXPECT_EQ(result.status, 1) << token;
+        EXPECT_TRUE(std::regex_match(result.error, report)) << token << ": " << result.error;
+        EXPECT_FALSE(returnedFromParse) << token;
+    }
+}
+
+}  // namespace
