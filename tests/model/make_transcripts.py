@@ -99,6 +99,9 @@ CASES = [
     ("eof_mark_in_the_middle", b"0\n1\x1a\n1\n10\nN\n", 1, "EZeroDivide", 0),
     ("eof_mark_at_repeat", p("0", "1", "1", "2") + b"\x1aY\n0\n1\n1\n2\nN\n", 0, None, 11),
     ("denormal_values", p("0", "1", "1e-4940", "3", "N"), 0, None, 13),
+    ("input_without_final_line_end", b"0\n1\n1\n3", 0, None, 13),
+    ("control_bytes_as_blanks", b"\x00\x05 0\n\x1f1\n\t1\x0c\n\x0b2\nN\n", 0, None, 11),
+    ("invalid_byte_in_token", b"0\n1\n1\x7f\n2\nN\n", 1, "EInOutError", 0),
 ]
 
 
