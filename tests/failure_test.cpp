@@ -1,0 +1,208 @@
+// The failure report, the messages of the I/O error codes, the trapped
+// floating-point faults and the normal end of the process.
+#include "console/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <limits>
+#include <regex>
+#include <string>
+
+#include "console/real.h"
+#include "console/text_output.h"
+#include "tests/support/memory_platform.h"
+
+namespace {
+
+TEST(FailureReportTest, TextForEachKind) {
+    struct Case {
+        RunTimeErrorKind kind;
+        const char* message;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {RunTimeErrorKind::InOutError, "Invalid numeric input",
+         "Exception EInOutError in module odecompare at 0040ABCD.\r\nInvalid numeric input.\r\n"},
+        {RunTimeErrorKind::InvalidOp, "Invalid floating point operation",
+         "Exception EInvalidOp in module odecompare at 0040ABCD.\r\nInvalid floating point operation.\r\n"},
+        {RunTimeErrorKind::ZeroDivide, "Floating point division by zero",
+         "Exception EZeroDivide in module odecompare at 0040ABCD.\r\nFloating point division by zero.\r\n"},
+        {RunTimeErrorKind::Overflow, "Floating point overflow",
+         "Exception EOverflow in module odecompare at 0040ABCD.\r\nFloating point overflow.\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FailureReport(c.kind, "odecompare", 0x0040ABCD, c.message), c.expected);
+}
+
+TEST(FailureReportTest, AddressIsEightUpperCaseHexadecimalDigits) {
+    struct Case {
+        std::uint32_t offset;
+        const char* digits;
+    };
+    const Case cases[] = {{0, "00000000"}, {0x1A2B, "00001A2B"}, {0xDEADBEEF, "DEADBEEF"}, {0xFFFFFFFF, "FFFFFFFF"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureReport(RunTimeErrorKind::InOutError, "odecompare.exe", c.offset, "Disk full"),
+                  std::string("Exception EInOutError in module odecompare.exe at ") + c.digits + ".\r\nDisk full.\r\n");
+}
+
+TEST(FailureReportTest, FullStopOnlyWhenTheMessageIsNotEmptyAndDoesNotEndWithOne) {
+    struct Case {
+        const char* message;
+        const char* secondLine;
+    };
+    const Case cases[] = {
+        {"Disk full", "Disk full.\r\n"},
+        {"Ends here.", "Ends here.\r\n"},
+        {"", "\r\n"},
+        {".", ".\r\n"},
+        {"I/O error 32", "I/O error 32.\r\n"},
+        {"A. b", "A. b.\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureReport(RunTimeErrorKind::InOutError, "m", 0x10, c.message),
+                  std::string("Exception EInOutError in module m at 00000010.\r\n") + c.secondLine);
+}
+
+TEST(FailureReportTest, MessageForEveryIOErrorCode) {
+    struct Case {
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {1, "I/O error 1"},
+        {21, "I/O error 21"},
+        {32, "I/O error 32"},
+        {102, "I/O error 102"},
+        {104, "I/O error 104"},
+        {105, "I/O error 105"},
+        {1005, "I/O error 1005"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IOErrorMessage(c.code), c.message) << c.code;
+}
+
+// The normal end writes the pending text out and ends with the status.
+void WriteThenHalt() {
+    WriteText("Text still in the buffer ");
+    EndWriteStatement();
+    IOCheck();
+    Halt(0);
+}
+
+TEST(HaltTest, WritesPendingOutputAndEndsWithStatus0) {
+    for (platform::OutputKind kind : {platform::OutputKind::Other, platform::OutputKind::CharacterDevice}) {
+        memory_platform::Setup setup;
+        setup.outputKind = kind;
+        const memory_platform::Result result = memory_platform::Run(setup, WriteThenHalt);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, "Text still in the buffer ");
+        EXPECT_EQ(result.writes, std::vector<std::size_t>{25});
+        EXPECT_EQ(result.error, "");
+    }
+}
+
+// Trapped floating-point faults: each ends the process at once with its
+// report; the value it computed is never written.
+enum class Operation { Add, Subtract, Multiply, Divide };
+
+struct FaultCase {
+    Operation operation;
+    Real x;
+    Real y;
+    const char* kind;
+    const char* message;
+};
+
+FaultCase faultCase;
+bool returnedFromOperation;
+
+Real Apply(Operation operation, Real x, Real y) {
+    switch (operation) {
+        case Operation::Add: return Add(x, y);
+        case Operation::Subtract: return Subtract(x, y);
+        case Operation::Multiply: return Multiply(x, y);
+        case Operation::Divide: return Divide(x, y);
+    }
+    return 0;
+}
+
+void WriteThenFault() {
+    WriteText("before ");
+    EndWriteStatement();
+    IOCheck();
+    volatile Real x = faultCase.x;
+    volatile Real y = faultCase.y;
+    const Real result = Apply(faultCase.operation, x, y);
+    returnedFromOperation = true;
+    WriteReal(result, 12, 6);
+    EndWriteStatement();
+    IOCheck();
+    Halt(0);
+}
+
+constexpr Real kInf = std::numeric_limits<Real>::infinity();
+
+TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
+    const FaultCase cases[] = {
+        {Operation::Divide, 1.0L, 0.0L, "EZeroDivide", "Floating point division by zero"},
+        {Operation::Divide, -2.5L, -0.0L, "EZeroDivide", "Floating point division by zero"},
+        {Operation::Divide, 0.0L, 0.0L, "EInvalidOp", "Invalid floating point operation"},
+        {Operation::Divide, kInf, kInf, "EInvalidOp", "Invalid floating point operation"},
+        {Operation::Subtract, kInf, kInf, "EInvalidOp", "Invalid floating point operation"},
+        {Operation::Add, kInf, -kInf, "EInvalidOp", "Invalid floating point operation"},
+        {Operation::Multiply, 0.0L, kInf, "EInvalidOp", "Invalid floating point operation"},
+        {Operation::Multiply, LDBL_MAX, 2.0L, "EOverflow", "Floating point overflow"},
+        {Operation::Add, LDBL_MAX, LDBL_MAX, "EOverflow", "Floating point overflow"},
+        {Operation::Subtract, -LDBL_MAX, LDBL_MAX, "EOverflow", "Floating point overflow"},
+        {Operation::Divide, LDBL_MAX, 0.5L, "EOverflow", "Floating point overflow"},
+        {Operation::Divide, 1.0L, 0x1p-16445L, "EOverflow", "Floating point overflow"},
+    };
+    for (const FaultCase& c : cases) {
+        faultCase = c;
+        returnedFromOperation = false;
+        memory_platform::Setup setup;
+        setup.outputKind = platform::OutputKind::Other;
+        const memory_platform::Result result = memory_platform::Run(setup, WriteThenFault);
+        const std::string expected = std::string("Exception ") + c.kind + " in module odecompare at [0-9A-F]{8}\\.\r\n" +
+                                     c.message + "\\.\r\n\r\n";
+        EXPECT_EQ(result.status, 1) << c.kind << " " << static_cast<double>(c.x);
+        EXPECT_TRUE(std::regex_match(result.error, std::regex(expected))) << result.error;
+        EXPECT_FALSE(returnedFromOperation) << c.kind;
+        EXPECT_EQ(result.output, "before ") << c.kind;
+    }
+}
+
+TEST(FloatFaultTest, UnderflowDenormalsInexactAndExactInfinitiesAreNoFault) {
+    struct Case {
+        Operation operation;
+        Real x;
+        Real y;
+        Real expected;
+    };
+    const Case cases[] = {
+        {Operation::Multiply, 0x1p-16000L, 0x1p-400L, 0x1p-16400L},  // a denormal result
+        {Operation::Multiply, 0x1p-16000L, 0x1p-16000L, 0.0L},       // underflow to 0
+        {Operation::Divide, 0x1p-16445L, 4.0L, 0.0L},                // a denormal operand
+        {Operation::Add, 0x1p-16445L, 0x1p-16445L, 0x1p-16444L},
+        {Operation::Divide, 1.0L, 3.0L, 0xAAAAAAAAAAAAAAABp-65L},    // inexact
+        {Operation::Add, kInf, 1.0L, kInf},                          // an infinity carried along
+        {Operation::Multiply, -kInf, 2.0L, -kInf},
+        {Operation::Divide, kInf, 0.0L, kInf},                       // exact: no division by zero
+        {Operation::Divide, 1.0L, kInf, 0.0L},
+        {Operation::Subtract, kInf, LDBL_MAX, kInf},
+    };
+    for (const Case& c : cases) {
+        volatile Real x = c.x;
+        volatile Real y = c.y;
+        const Real result = Apply(c.operation, x, y);
+        EXPECT_EQ(result, c.expected) << static_cast<double>(c.x) << ", " << static_cast<double>(c.y);
+    }
+}
+
+}  // namespace
