@@ -25,8 +25,8 @@ std::string EnvironmentValue(const char* name, const std::string& fallback = "")
 
 std::string ProgramPath() { return EnvironmentValue("ODECOMPARE_PROGRAM", ODECOMPARE_DEFAULT_PROGRAM); }
 
-std::string TemporaryDirectory() {
-    std::string pattern = EnvironmentValue("TMPDIR", "/tmp") + "/odecompare-test-XXXXXX";
+std::string TemporaryDirectory(const std::string& parent = EnvironmentValue("TMPDIR", "/tmp")) {
+    std::string pattern = parent + "/odecompare-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     return pattern;
 }
@@ -138,12 +138,21 @@ std::vector<std::string> Utf8Environment() { return {"LC_ALL=C.UTF-8"}; }
 
 std::vector<std::string> Cp866Environment() {
     if (WritesCp866Always()) return {};
+    // Made once per build tree: compiled in a directory of its own, then
+    // renamed into place, so that tests running side by side never see half
+    // of it.
     static const std::string localeDirectory = [] {
-        const std::string directory = TemporaryDirectory();
-        const std::string command = "localedef --no-archive -c -i ru_RU -f IBM866 " + directory +
-                                    "/ru_RU.IBM866 >/dev/null 2>&1";
+        const std::string target = std::string(ODECOMPARE_TEST_DATA) + "/locale-ibm866";
+        struct stat status;
+        if (stat((target + "/ru_RU.IBM866/LC_CTYPE").c_str(), &status) == 0) return target;
+        const std::string scratch = TemporaryDirectory(ODECOMPARE_TEST_DATA);  // same file system as the target
+        const std::string command =
+            "localedef --no-archive -c -i ru_RU -f IBM866 " + scratch + "/ru_RU.IBM866 >/dev/null 2>&1";
         std::system(command.c_str());
-        return directory;
+        if (rename(scratch.c_str(), target.c_str()) != 0) {
+            std::system(("rm -rf " + scratch).c_str());
+        }
+        return target;
     }();
     return {"LOCPATH=" + localeDirectory, "LC_ALL=ru_RU.IBM866"};
 }
