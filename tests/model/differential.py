@@ -171,10 +171,22 @@ def probe_dialogue(rnd, eol):
     return data
 
 
+def march_dialogue(rnd, eol):
+    """One longer march from values spread over the whole range."""
+    a = rnd.choice(["%.6f" % rnd.uniform(-6, 6), probe_value(rnd), "0", "-3"])
+    b = rnd.choice(["%.6f" % rnd.uniform(-6, 6), probe_value(rnd), "4", "-4"])
+    y0 = rnd.choice([probe_value(rnd), "1", "%.20e" % rnd.uniform(-1, 1)])
+    m = str(rnd.randint(1, 150))
+    return eol.join([a, b, y0, m, "N", ""]).encode("ascii")
+
+
 def random_dialogue(rnd):
     eol = "\r\n" if rnd.random() < 0.25 else "\n"
-    if rnd.random() < 0.15:
+    r = rnd.random()
+    if r < 0.15:
         return probe_dialogue(rnd, eol)
+    if r < 0.25:
+        return march_dialogue(rnd, eol)
     data = b""
     problems = rnd.choice([1, 1, 1, 2, 2, 3])
     for i in range(problems):
