@@ -47,7 +47,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 [[noreturn]] void Fail(const std::string& what, const memory_platform::Result& result) {
     std::fprintf(stderr, "property failed: %s\n", what.c_str());
     std::fprintf(stderr, "status %d\n--- stdout (%zu bytes) ---\n", result.status, result.output.size());
-    std::fwrite(result.output.data(), 1, result.output.size() < 4000 ? result.output.size() : 4000, stderr);
+    const std::size_t shown = result.output.size() < 4000 ? result.output.size() : 4000;
+    if (shown < result.output.size()) std::fprintf(stderr, "[... the last %zu bytes:]\n", shown);
+    std::fwrite(result.output.data() + result.output.size() - shown, 1, shown, stderr);
     std::fprintf(stderr, "\n--- stderr ---\n");
     std::fwrite(result.error.data(), 1, result.error.size(), stderr);
     std::fprintf(stderr, "\n--- end ---\n");
@@ -309,17 +311,22 @@ void CheckRun(const memory_platform::Result& result) {
     require(result.status == 1, "exit status " + std::to_string(result.status));
     std::string kind, message;
     require(ParseReport(result.error, kind, message), "standard error is not exactly one report");
+    // Near the limit the last write may have failed, also the one that
+    // writes the pending output before a report: the output then stops
+    // anywhere in the text that was pending.
+    const bool nearLimit = result.output.size() + kLargestWrite > kOutputLimit;
     if (kind == "EInOutError" && message == "Invalid numeric input") {
-        require(end == End::RealPrompt || end == End::StepPrompt, "invalid input reported elsewhere than at a number");
+        require(nearLimit || end == End::RealPrompt || end == End::StepPrompt,
+                "invalid input reported elsewhere than at a number");
     } else if (kind == "EInOutError" && message == "Disk full") {
-        require(result.output.size() + kLargestWrite > kOutputLimit, "disk full before the output limit");
+        require(nearLimit, "disk full before the output limit");
     } else if (kind == "EOverflow" && message == "Floating point overflow") {
-        require(end == End::RealPrompt || end == End::StepPrompt || end == End::RowSeparator,
+        require(nearLimit || end == End::RealPrompt || end == End::StepPrompt || end == End::RowSeparator,
                 "overflow elsewhere than in reading a real, the step or a step of the march");
     } else if (kind == "EZeroDivide" && message == "Floating point division by zero") {
-        require(end == End::StepPrompt, "division by zero elsewhere than in the step");
+        require(nearLimit || end == End::StepPrompt, "division by zero elsewhere than in the step");
     } else if (kind == "EInvalidOp" && message == "Invalid floating point operation") {
-        require(end == End::StepPrompt || end == End::RowSeparator,
+        require(nearLimit || end == End::StepPrompt || end == End::RowSeparator,
                 "invalid operation elsewhere than in the step or a step of the march");
     } else {
         require(false, "unexpected report " + kind + ": " + message);
