@@ -205,6 +205,16 @@ TEST(TextInputFailureTest, LineSkipStillHappensWhileTheCodeIsPending) {
     }
 }
 
+TEST(TextInputFailureTest, RealBeyondTheRangeRaisesEOverflowWhileRead) {
+    memory_platform::Setup setup;
+    setup.input = "1.5\n1e4933\n2\n";
+    const memory_platform::Result result = RunSteps(setup, {R(1.5L), kSkip, kCheck, R(0), kSkip, kCheck});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(MaskAddress(result.error),
+              "Exception EOverflow in module odecompare at XXXXXXXX.\r\nFloating point overflow.\r\n\r\n");
+    EXPECT_EQ(done.size(), 3u) << "the read itself ends the process";
+}
+
 TEST(TextInputFailureTest, StandardInputThatCannotBeOpenedLeavesCode104) {
     for (Op op : {Op::Real, Op::Integer, Op::Byte, Op::Skip}) {
         memory_platform::Setup setup;
