@@ -81,9 +81,7 @@ void FormatCells(benchmark::State& state, std::vector<Real> values, int width, i
     char text[kFormattedRealCapacity];
     std::size_t i = 0;
     for (auto _ : state) {
-        Real value = values[i++ & (kSetSize - 1)];
-        benchmark::DoNotOptimize(value);
-        benchmark::DoNotOptimize(FormatReal(value, width, decimals, text));
+        benchmark::DoNotOptimize(FormatReal(values[i++ & (kSetSize - 1)], width, decimals, text));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

@@ -132,6 +132,12 @@ END {
     ratio("program/floor, wall, to a pipe", wall, "program-pipe", wall, "floor-pipe", 0)
     ratio("program/printf, user CPU, to a file", user, "program-file", user, "printf-file", 0.5)
     ratio("program/printf, wall, to a file", wall, "program-file", wall, "printf-file", 0)
+    # The floor spends user time too, on the 128-byte writes alone: what is
+    # left of the program once that is taken away is its own work.
+    for (r = 1; r <= repetitions; r++) own[r] = (user["program-file", r] - user["floor-file", r]) / user["printf-file", r]
+    for (r = 1; r <= repetitions; r++) floorShare[r] = user["floor-file", r] / user["printf-file", r]
+    printf "  %-38s %6.3f\n", "floor/printf, user CPU (writes alone)", median(floorShare, repetitions)
+    printf "  %-38s %6.3f\n", "(program - floor)/printf, user CPU", median(own, repetitions)
 }
 function ratio(title, a, ka, b, kb, target,    r, q, low, high, m, verdict) {
     low = 1e9; high = 0
