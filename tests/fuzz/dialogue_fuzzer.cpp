@@ -209,9 +209,10 @@ void ReadRow(Cursor& cursor, bool startingRow) {
         throw Mismatch{"the starting row shows different y0 values"};
 }
 
-// Parses the whole output; returns where it stops.
-End ParseOutput(std::string_view output) {
+// Parses the whole output; returns where it stops and counts the problems begun.
+End ParseOutput(std::string_view output, std::size_t& problems) {
     Cursor cursor(output);
+    problems = 0;
     End end = End::Truncated;
     auto piece = [&](std::string_view literal, const char* name, End here) {
         cursor.Expect(literal, name);
@@ -220,6 +221,7 @@ End ParseOutput(std::string_view output) {
     };
     try {
         for (;;) {
+            ++problems;
             if (piece(kEndPointsLine, "the first prompt", End::OtherBoundary)) return end;
             if (piece(kLineEnd, "line end", End::OtherBoundary)) return end;
             if (piece("a = ", "\"a = \"", End::RealPrompt)) return end;
@@ -290,18 +292,25 @@ bool ParseReport(const std::string& error, std::string& kind, std::string& messa
     return message.find_first_of("\r\n") == std::string::npos;
 }
 
-void CheckRun(const memory_platform::Result& result) {
+void CheckRun(const std::string& input, const memory_platform::Result& result) {
     if (result.output.compare(0, kEndPointsLine.size(), kEndPointsLine) != 0)
         Fail("the output does not begin with the first prompt", result);
     End end;
+    std::size_t problems = 0;
     try {
-        end = ParseOutput(result.output);
+        end = ParseOutput(result.output, problems);
     } catch (const Mismatch& mismatch) {
         Fail("the output's layout: " + mismatch.what, result);
     }
     auto require = [&](bool condition, const std::string& what) {
         if (!condition) Fail(what + " (output ends " + EndName(end) + ")", result);
     };
+
+    // Only an answer whose first byte is Y begins another problem.
+    std::size_t upperCaseY = 0;
+    for (char c : input) upperCaseY += c == 'Y';
+    require(problems <= 1 + upperCaseY, std::to_string(problems) + " problems begun, but only " +
+                                            std::to_string(upperCaseY) + " bytes Y in the input");
 
     if (result.status == 0) {
         require(result.error.empty(), "a normal end wrote to standard error");
@@ -355,7 +364,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.outputLimit = kOutputLimit;
 
     const memory_platform::Result first = memory_platform::Run(setup, RunProgram);
-    CheckRun(first);
+    CheckRun(setup.input, first);
     const memory_platform::Result second = memory_platform::Run(setup, RunProgram);
     if (!SameRun(first, second)) Fail("a second run of the same input differs", second);
 
@@ -364,7 +373,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.outputKind = platform::OutputKind::CharacterDevice;
     setup.readChunk = 1;
     const memory_platform::Result terminal = memory_platform::Run(setup, RunProgram);
-    CheckRun(terminal);
+    CheckRun(setup.input, terminal);
     if (!HitOutputLimit(first) && !HitOutputLimit(terminal) && !SameRun(first, terminal))
         Fail("the run on a terminal with one-byte reads differs from the run into a file", terminal);
     return 0;
