@@ -1,0 +1,96 @@
+#!/bin/bash
+# The 32-bit Windows build: cross-compiled with mingw-w64, then the
+# end-to-end tests (built by the Linux build in build/) run against the .exe
+# under Wine, in a Russian locale: ANSI code page 1251, OEM code page 866.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export DEBIAN_FRONTEND=noninteractive
+
+# --- What a fresh Debian 12 machine lacks.
+packages=(g++-mingw-w64-i686 wine wine32:i386)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# Wine takes its code pages from the locale, which glibc must know.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  if [[ $(id -u) -eq 0 ]]; then
+    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+  else
+    export LOCPATH="${TMPDIR:-/tmp}/odecompare-locales"
+    mkdir -p "$LOCPATH"
+    localedef --no-archive -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8"
+  fi
+fi
+
+# --- The build.
+cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+cmake --build build-win32 -j"$(nproc)"
+program="$PWD/build-win32/odecompare.exe"
+
+# Statically linked: nothing but the system's own DLLs.
+imports=$(i686-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
+echo "imports: $(echo $imports)"
+for dll in $imports; do
+  case "$dll" in
+    kernel32.dll | user32.dll | msvcrt.dll) ;;
+    *) echo "odecompare.exe needs $dll, which Windows does not have" >&2; exit 1 ;;
+  esac
+done
+
+# --- A Wine prefix of its own, made without a display or any dialog.
+tests="$PWD/build/tests/end_to_end_tests"
+if [[ ! -x $tests ]]; then
+  echo "$tests is missing: the Linux build must run first" >&2
+  exit 1
+fi
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+unset LC_ALL LC_CTYPE LC_MESSAGES LC_NUMERIC LANGUAGE
+export LANG=ru_RU.UTF-8
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+timeout 600 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
+# One server for the whole run, instead of one started by every test; it
+# must not hold on to this script's output.
+timeout 120 wineserver -w
+wineserver -p </dev/null >/dev/null 2>&1
+# What Wine's console and code pages give the program, before any test.
+printf '0\n1\n1\n4\nN\n' | wine "$program" >"$work/m4.out"
+iconv -f cp866 -t utf-8 <"$work/m4.out"
+echo
+
+# --- The end-to-end tests against the .exe.
+# Left out, for reasons of Wine's and not of the program's:
+# - a terminal: Wine puts its own console between the program and the
+#   pseudo-terminal; it redraws the screen with escape sequences, in the
+#   terminal's character set, and takes CR as the Enter key, not LF;
+# - a closed standard input or output: Wine's loader opens descriptors of
+#   its own (the current directory, the wineserver socket) in place of the
+#   closed 0 and 1 before the program starts, so the program finds valid
+#   handles there instead of none;
+# - a reading end that has gone, and a directory as standard input: the
+#   tests expect Linux's error numbers (EPIPE 32, EISDIR 21); Windows has
+#   its own (ERROR_NO_DATA 232, under Wine ERROR_PIPE_NOT_CONNECTED 233,
+#   and ERROR_INVALID_FUNCTION 1).
+excluded=(
+  'Terminal.*'
+  '*StreamFault.*/OutputClosed'
+  '*StreamFault.*/InputClosed'
+  '*StreamFault.*/OutputPipeWithoutReader'
+  '*StreamFault.*/InputDirectory'
+)
+filter="-$(IFS=:; echo "${excluded[*]}")"
+echo "left out under Wine: $filter"
+ODECOMPARE_PROGRAM="$program" ODECOMPARE_RUNNER=wine ODECOMPARE_CONSOLE_CHARSET=cp866 \
+  "$tests" --gtest_filter="$filter" </dev/null
