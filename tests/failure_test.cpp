@@ -55,6 +55,7 @@ TEST(FailureReportTest, FullStopOnlyWhenTheMessageIsNotEmptyAndDoesNotEndWithOne
         {"Ends here.", "Ends here.\r\n"},
         {"", "\r\n"},
         {".", ".\r\n"},
+        {"x", "x.\r\n"},
         {"I/O error 32", "I/O error 32.\r\n"},
         {"A. b", "A. b.\r\n"},
     };
