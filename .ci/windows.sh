@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 
 # --- What a fresh Debian 12 machine lacks.
-packages=(g++-mingw-w64-i686 wine wine32:i386)
+packages=(g++-mingw-w64-i686 wine wine32:i386 locales)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -63,8 +63,9 @@ trap cleanup EXIT
 timeout 600 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
 # One server for the whole run, instead of one started by every test; it
 # must not hold on to this script's output.
-timeout 120 wineserver -w
-wineserver -p </dev/null >/dev/null 2>&1
+# (Should that fail, every test simply starts a server of its own.)
+timeout 120 wineserver -w || true
+wineserver -p </dev/null >/dev/null 2>&1 || true
 # What Wine's console and code pages give the program, before any test.
 printf '0\n1\n1\n4\nN\n' | wine "$program" >"$work/m4.out"
 iconv -f cp866 -t utf-8 <"$work/m4.out"
