@@ -15,6 +15,7 @@ struct InputStream {
     bool opened = false;
     int openError = 0;
     bool atEnd = false;
+    bool failed = false;  // opening or a read failed: nothing more is read
     unsigned char buffer[kInputBufferSize];
     std::size_t position = 0;
     std::size_t length = 0;
@@ -23,21 +24,24 @@ struct InputStream {
 InputStream input;
 
 // The next byte without consuming it; kEndOfInputMark at the end of input or
-// when a failure is pending.
+// once the stream has failed.  An invalid token does not stop it: the rest
+// of its line is still skipped before the I/O check.
 unsigned char Peek() {
-    if (PendingIOError() != 0 || input.atEnd) return kEndOfInputMark;
+    if (input.failed || input.atEnd) return kEndOfInputMark;
     if (!input.opened) {
         input.openError = platform::OpenStandardInput();
         input.opened = true;
     }
     if (input.openError != 0) {
         SetIOError(input.openError);
+        input.failed = true;
         return kEndOfInputMark;
     }
     if (input.position == input.length) {
         const platform::ReadResult result = platform::ReadStandardInput(input.buffer, kInputBufferSize);
         if (result.errorCode != 0) {
             SetIOError(result.errorCode);
+            input.failed = true;
             return kEndOfInputMark;
         }
         if (result.count == 0) {
@@ -70,7 +74,9 @@ std::size_t ReadToken(unsigned char* token, std::size_t maxLength) {
 
 }  // namespace
 
+// While a code is pending, a read statement reads nothing more.
 Real ReadReal() {
+    if (PendingIOError() != 0) return 0;
     unsigned char token[kMaxRealTokenLength];
     const std::size_t length = ReadToken(token, kMaxRealTokenLength);
     if (length == 0 || PendingIOError() != 0) return 0;  // end of input, or a failed read
@@ -80,6 +86,7 @@ Real ReadReal() {
 }
 
 std::int32_t ReadInteger() {
+    if (PendingIOError() != 0) return 0;
     unsigned char token[kMaxIntegerTokenLength];
     const std::size_t length = ReadToken(token, kMaxIntegerTokenLength);
     if (length == 0 || PendingIOError() != 0) return 0;
@@ -89,6 +96,7 @@ std::int32_t ReadInteger() {
 }
 
 unsigned char ReadByte() {
+    if (PendingIOError() != 0) return kEndOfInputMark;
     const unsigned char byte = Peek();
     if (byte != kEndOfInputMark) Consume();
     return byte;
