@@ -17,12 +17,13 @@
 # each ratio formed within one repetition so that slow spells of the machine
 # cancel.  Then the peak resident set of the program at m = 10^3 and m = 10^7
 # (output into a discarding pipe).
-# --quick uses m = 2*10^4 (10^5 for the memory check) and 3 repetitions: it
-# checks that everything runs, its figures are not the ones to report.
+# --quick uses m = 2*10^4 (10^5 for the memory check) and, unless told
+# otherwise, 3 repetitions: it checks that everything runs; its figures are
+# not the ones to report.
 set -euo pipefail
 
 quick=0
-repetitions=5
+repetitions=
 build=
 while (($#)); do
     case "$1" in
@@ -53,8 +54,9 @@ memory_large=10000000
 if ((quick)); then
     m=20000
     memory_large=100000
-    repetitions=3
+    repetitions=${repetitions:-3}
 fi
+repetitions=${repetitions:-5}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/odecompare-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
