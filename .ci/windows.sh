@@ -71,27 +71,8 @@ printf '0\n1\n1\n4\nN\n' | wine "$program" >"$work/m4.out"
 iconv -f cp866 -t utf-8 <"$work/m4.out"
 echo
 
-# --- The end-to-end tests against the .exe.
-# Left out, for reasons of Wine's and not of the program's:
-# - a terminal: Wine puts its own console between the program and the
-#   pseudo-terminal; it redraws the screen with escape sequences, in the
-#   terminal's character set, and takes CR as the Enter key, not LF;
-# - a closed standard input or output: Wine's loader opens descriptors of
-#   its own (the current directory, the wineserver socket) in place of the
-#   closed 0 and 1 before the program starts, so the program finds valid
-#   handles there instead of none;
-# - a reading end that has gone, and a directory as standard input: the
-#   tests expect Linux's error numbers (EPIPE 32, EISDIR 21); Windows has
-#   its own (ERROR_NO_DATA 232, under Wine ERROR_PIPE_NOT_CONNECTED 233,
-#   and ERROR_INVALID_FUNCTION 1).
-excluded=(
-  'Terminal.*'
-  '*StreamFault.*/OutputClosed'
-  '*StreamFault.*/InputClosed'
-  '*StreamFault.*/OutputPipeWithoutReader'
-  '*StreamFault.*/InputDirectory'
-)
-filter="-$(IFS=:; echo "${excluded[*]}")"
-echo "left out under Wine: $filter"
+# --- The end-to-end tests against the .exe.  They know what Wine cannot
+# give a program (a closed standard stream, the program's own bytes on a
+# terminal) and skip those cases themselves.
 ODECOMPARE_PROGRAM="$program" ODECOMPARE_RUNNER=wine ODECOMPARE_CONSOLE_CHARSET=cp866 \
-  "$tests" --gtest_filter="$filter" </dev/null
+  "$tests" </dev/null

@@ -85,18 +85,27 @@ TEST(InfiniteInterval, ZeroStepsIsNoFault) {
     EXPECT_EQ(result.status, 0);
 }
 
-// Faults of the streams themselves.
+// Faults of the streams themselves.  The codes of failed reads and writes
+// are the system's: a Windows build (under Wine) has codes of its own.
 struct StreamCase {
     const char* name;
     InputKind input;
     OutputKind output;
-    std::string written;  // UTF-8; ignored when standard output is not captured
-    const char* message;
+    std::string written;          // UTF-8; ignored when standard output is not captured
+    const char* message;          // Linux
+    const char* windowsMessage;   // a Windows build under Wine; nullptr: not to be had there
 };
 
 class StreamFault : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamFault, ReportsTheCode) {
+    const bool windows = WritesCp866Always();
+    if (windows && GetParam().windowsMessage == nullptr) {
+        // Wine's loader opens descriptors of its own (the wineserver socket,
+        // the current directory) in place of a closed 0 or 1 before the
+        // program starts, so the program finds a valid handle there.
+        GTEST_SKIP() << "a closed standard stream cannot be handed to a program under Wine";
+    }
     ProcessSetup setup;
     setup.input = "0\n1\n1\n4\nN\n";
     setup.inputKind = GetParam().input;
@@ -106,19 +115,25 @@ TEST_P(StreamFault, ReportsTheCode) {
     if (GetParam().output == OutputKind::Captured) {
         EXPECT_EQ(result.output, InConsoleCharset(GetParam().written));
     }
-    EXPECT_EQ(MaskAddress(result.error), Report("EInOutError", GetParam().message));
+    EXPECT_EQ(MaskAddress(result.error),
+              Report("EInOutError", windows ? GetParam().windowsMessage : GetParam().message));
     EXPECT_EQ(result.signal, 0) << "ended by a signal";
     EXPECT_EQ(result.status, 1);
 }
 
+// Windows: ERROR_PIPE_NOT_CONNECTED (233) under Wine where Windows itself
+// gives ERROR_NO_DATA (232); a directory handle's read is
+// ERROR_INVALID_FUNCTION (1).
 INSTANTIATE_TEST_SUITE_P(
     Streams, StreamFault,
     testing::Values(
-        StreamCase{"OutputClosed", InputKind::Bytes, OutputKind::Closed, "", "I/O error 105."},
-        StreamCase{"OutputDiskFull", InputKind::Bytes, OutputKind::DevFull, "", "Disk full."},
-        StreamCase{"OutputPipeWithoutReader", InputKind::Bytes, OutputKind::PipeWithoutReader, "", "I/O error 32."},
-        StreamCase{"InputClosed", InputKind::Closed, OutputKind::Captured, kFirstLines, "I/O error 104."},
-        StreamCase{"InputDirectory", InputKind::Directory, OutputKind::Captured, kFirstLines, "I/O error 21."}),
+        StreamCase{"OutputClosed", InputKind::Bytes, OutputKind::Closed, "", "I/O error 105.", nullptr},
+        StreamCase{"OutputDiskFull", InputKind::Bytes, OutputKind::DevFull, "", "Disk full.", "Disk full."},
+        StreamCase{"OutputPipeWithoutReader", InputKind::Bytes, OutputKind::PipeWithoutReader, "", "I/O error 32.",
+                   "I/O error 233."},
+        StreamCase{"InputClosed", InputKind::Closed, OutputKind::Captured, kFirstLines, "I/O error 104.", nullptr},
+        StreamCase{"InputDirectory", InputKind::Directory, OutputKind::Captured, kFirstLines, "I/O error 21.",
+                   "I/O error 1."}),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -96,6 +96,12 @@ private:
 };
 
 TEST(Terminal, EachPromptIsShownBeforeItsAnswerIsRead) {
+    if (WritesCp866Always()) {
+        // Wine puts a console of its own between the program and the
+        // terminal: it redraws the screen with escape sequences, in the
+        // terminal's character set, and takes CR as the Enter key.
+        GTEST_SKIP() << "under Wine the terminal shows Wine's console, not the program's bytes";
+    }
     Terminal terminal;
     ASSERT_TRUE(terminal.Ready()) << "no pseudo-terminal here";
     terminal.Start(ConsoleEnvironment());
