@@ -1,5 +1,6 @@
 // Runs that end with a run-time error: the report on standard error, exit
 // status 1, and what was written before it kept, nothing after it.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ struct FailureCase {
     const char* kind;
     const char* message;
 };
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 
 class Failure : public testing::TestWithParam<FailureCase> {};
 
@@ -95,6 +98,8 @@ struct StreamCase {
     const char* message;          // Linux
     const char* windowsMessage;   // a Windows build under Wine; nullptr: not to be had there
 };
+
+void PrintTo(const StreamCase& stream, std::ostream* out) { *out << stream.name; }
 
 class StreamFault : public testing::TestWithParam<StreamCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ struct RepeatCase {
     const char* answer;
     bool repeats;
 };
+
+void PrintTo(const RepeatCase& answer, std::ostream* out) { *out << answer.name; }
 
 class RepeatAnswer : public testing::TestWithParam<RepeatCase> {};
 
