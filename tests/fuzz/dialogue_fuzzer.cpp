@@ -11,8 +11,10 @@
 //     ending with the repeat question) or with exactly one report of one of
 //     the four error kinds with its message, and status 1, the output ending
 //     where that error can arise;
+//   - no more problems begin than the input has bytes Y for repeat answers;
 //   - the same input gives the same bytes when run again, and again when
 //     standard output is a terminal and input arrives one byte per read.
+// Output beyond 32 KiB fails as a full disk would, so that any m ends soon.
 // A failed property prints what it saw and traps.
 #include <cstddef>
 #include <cstdint>
