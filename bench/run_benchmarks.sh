@@ -129,7 +129,7 @@ END {
         printf "%-14s %9.3f %9.3f %9.3f %14.0f\n", kind, mw, median(u, repetitions), median(s, repetitions), lines / mw
     }
     print ""
-    print "ratios, formed per repetition, then the median (and the range):"
+    print "ratios: the median of the per-repetition ratios (their range; fastest run over fastest run)"
     ratio("program/floor, wall, to a file", wall, "program-file", wall, "floor-file", 1.25)
     ratio("program/floor, wall, to a pipe", wall, "program-pipe", wall, "floor-pipe", 0)
     ratio("program/printf, user CPU, to a file", user, "program-file", user, "printf-file", 0.5)
@@ -141,16 +141,20 @@ END {
     printf "  %-38s %6.3f\n", "floor/printf, user CPU (writes alone)", median(floorShare, repetitions)
     printf "  %-38s %6.3f\n", "(program - floor)/printf, user CPU", median(own, repetitions)
 }
-function ratio(title, a, ka, b, kb, target,    r, q, low, high, m, verdict) {
-    low = 1e9; high = 0
+# The median of the per-repetition ratios, their range, and the ratio of the
+# two fastest runs (on a busy machine the least disturbed pair).
+function ratio(title, a, ka, b, kb, target,    r, q, low, high, m, bestA, bestB, verdict) {
+    low = 1e9; high = 0; bestA = 1e9; bestB = 1e9
     for (r = 1; r <= repetitions; r++) {
         q[r] = a[ka, r] / b[kb, r]
         if (q[r] < low) low = q[r]
         if (q[r] > high) high = q[r]
+        if (a[ka, r] < bestA) bestA = a[ka, r]
+        if (b[kb, r] < bestB) bestB = b[kb, r]
     }
     m = median(q, repetitions)
-    verdict = target > 0 ? sprintf("   target <= %.2f: %s", target, m <= target ? "met" : "missed") : ""
-    printf "  %-38s %6.3f  (%.3f to %.3f)%s\n", title, m, low, high, verdict
+    verdict = target > 0 ? sprintf("  target <= %.2f: %s", target, m <= target ? "met" : "missed") : ""
+    printf "  %-38s %6.3f  (%.3f to %.3f; best/best %.3f)%s\n", title, m, low, high, bestA / bestB, verdict
 }
 ' "$work/runs"
 
