@@ -13,7 +13,9 @@
 //     where that error can arise;
 //   - no more problems begin than the input has bytes Y for repeat answers;
 //   - the same input gives the same bytes when run again, and again when
-//     standard output is a terminal and input arrives one byte per read.
+//     standard output is a terminal and input arrives one byte per read;
+//   - when reading past the end of input fails instead of meeting the end,
+//     the run is the same up to that read and ends there with its report.
 // Output beyond 32 KiB fails as a full disk would, so that any m ends soon.
 // A failed property prints what it saw and traps.
 #include <cstddef>
@@ -294,7 +296,11 @@ bool ParseReport(const std::string& error, std::string& kind, std::string& messa
     return message.find_first_of("\r\n") == std::string::npos;
 }
 
-void CheckRun(const std::string& input, const memory_platform::Result& result) {
+// A read that fails in the runs with a failing end of input.
+constexpr int kReadErrorCode = 1234;
+constexpr std::string_view kReadErrorMessage = "I/O error 1234";
+
+void CheckRun(const std::string& input, const memory_platform::Result& result, bool readMayFail = false) {
     if (result.output.compare(0, kEndPointsLine.size(), kEndPointsLine) != 0)
         Fail("the output does not begin with the first prompt", result);
     End end;
@@ -339,6 +345,9 @@ void CheckRun(const std::string& input, const memory_platform::Result& result) {
     } else if (kind == "EInvalidOp" && message == "Invalid floating point operation") {
         require(nearLimit || end == End::StepPrompt || end == End::RowSeparator,
                 "invalid operation elsewhere than in the step or a step of the march");
+    } else if (readMayFail && kind == "EInOutError" && message == kReadErrorMessage) {
+        require(nearLimit || end == End::RealPrompt || end == End::StepPrompt || end == End::RepeatQuestion,
+                "a failed read reported elsewhere than at a read");
     } else {
         require(false, "unexpected report " + kind + ": " + message);
     }
@@ -378,5 +387,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRun(setup.input, terminal);
     if (!HitOutputLimit(first) && !HitOutputLimit(terminal) && !SameRun(first, terminal))
         Fail("the run on a terminal with one-byte reads differs from the run into a file", terminal);
+
+    // Reading past the end fails instead: the run is the same until it
+    // reads past the end, then it stops there with the read's report.
+    setup.outputKind = platform::OutputKind::Other;
+    setup.readChunk = 4096;
+    setup.readErrorCode = kReadErrorCode;
+    const memory_platform::Result failedRead = memory_platform::Run(setup, RunProgram);
+    CheckRun(setup.input, failedRead, true);
+    const bool stoppedAtTheRead = failedRead.error.find(kReadErrorMessage) != std::string::npos &&
+                                  first.output.compare(0, failedRead.output.size(), failedRead.output) == 0;
+    if (!SameRun(first, failedRead) && !stoppedAtTheRead && !HitOutputLimit(first))
+        Fail("a failing read past the end changes the run before that read", failedRead);
     return 0;
 }
