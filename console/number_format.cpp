@@ -27,6 +27,29 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+constexpr std::uint64_t kPowersOfTen[20] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+
 // The binary exponent j of a finite, normal, positive v: 2^j <= v < 2^(j+1).
 int BinaryExponent(Real v) {
     unsigned char bytes[sizeof(Real)];
@@ -35,32 +58,66 @@ int BinaryExponent(Real v) {
     return biased - 16383;
 }
 
-// Writes the 18 or 19 digits of t (< 2e18), zero-padded to 18; returns the count.
-int DigitString(std::uint64_t t, char* digits) {
-    const int count = t >= 1000000000000000000ULL ? 19 : 18;
-    int position = count;
-    while (position >= 2) {
-        const unsigned pair = static_cast<unsigned>(t % 100);
-        t /= 100;
-        position -= 2;
-        digits[position] = kDigitPairs[2 * pair];
-        digits[position + 1] = kDigitPairs[2 * pair + 1];
-    }
-    if (position == 1) digits[0] = static_cast<char>('0' + t);
-    return count;
+// t rounded to an integer, ties to even, for 0 <= t < 2^63: t + 2^63 has no
+// fraction bits left, and its 64-bit significand is 2^63 plus that integer.
+std::uint64_t RoundToInteger(Real t) {
+    const Real biased = t + 0x1p63L;
+    std::uint64_t significand;
+    std::memcpy(&significand, &biased, sizeof significand);
+    return significand - (std::uint64_t{1} << 63);
 }
 
-// Adds one to the decimal number in digits[0..length); returns true when the
-// carry runs out of the first digit (all digits are then '0').
-bool IncrementDigits(char* digits, int length) {
-    for (int i = length - 1; i >= 0; --i) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return false;
-        }
-        digits[i] = '0';
+// Writes the decimal digits of `value`, at least `minDigits` of them (leading
+// zeros), so that they end just before `end`; returns where they begin.
+char* WriteDigitsBackwards(std::uint64_t value, int minDigits, char* end) {
+    char* position = end;
+    while (value >= 100) {
+        const unsigned pair = static_cast<unsigned>(value % 100);
+        value /= 100;
+        position -= 2;
+        std::memcpy(position, kDigitPairs + 2 * pair, 2);
     }
-    return true;
+    if (value >= 10) {
+        position -= 2;
+        std::memcpy(position, kDigitPairs + 2 * value, 2);
+    } else {
+        *--position = static_cast<char>('0' + value);
+    }
+    while (end - position < minDigits) *--position = '0';
+    return position;
+}
+
+template <int dropped>
+std::uint64_t KeepRounded(std::uint64_t digits) {
+    constexpr std::uint64_t scale = kPowersOfTen[dropped];  // a constant: the division becomes a multiplication
+    const std::uint64_t shown = digits / scale;
+    return digits - shown * scale >= scale / 2 ? shown + 1 : shown;  // scale / 2 = 5 * 10^(dropped - 1)
+}
+
+// The leading `kept` digits of the `count`-digit string `digits`, rounded half
+// up on the next digit when the string goes on there.
+std::uint64_t KeepDigits(std::uint64_t digits, int count, int kept) {
+    switch (count - kept) {
+        case 1: return KeepRounded<1>(digits);
+        case 2: return KeepRounded<2>(digits);
+        case 3: return KeepRounded<3>(digits);
+        case 4: return KeepRounded<4>(digits);
+        case 5: return KeepRounded<5>(digits);
+        case 6: return KeepRounded<6>(digits);
+        case 7: return KeepRounded<7>(digits);
+        case 8: return KeepRounded<8>(digits);
+        case 9: return KeepRounded<9>(digits);
+        case 10: return KeepRounded<10>(digits);
+        case 11: return KeepRounded<11>(digits);
+        case 12: return KeepRounded<12>(digits);
+        case 13: return KeepRounded<13>(digits);
+        case 14: return KeepRounded<14>(digits);
+        case 15: return KeepRounded<15>(digits);
+        case 16: return KeepRounded<16>(digits);
+        case 17: return KeepRounded<17>(digits);
+        case 18: return KeepRounded<18>(digits);
+    }
+    return digits;  // nothing dropped
 }
 
 std::size_t RightAlign(const char* text, std::size_t length, int width, char* out) {
@@ -87,55 +144,53 @@ std::size_t FormatReal(Real value, int width, int decimals, char* out) {
             v = ScaleByPowerOfTen(v, -s);
         }
     }
-    // v < 16, so t < 1.6e18 < 2^63: adding 2^63 leaves no fraction bits and
-    // rounds t to an integer, ties to even, without touching the rounding mode.
-    const Real t = v * 1e17L;
-    const Real rounded = (t + 0x1p63L) - 0x1p63L;
-    char digits[20];
-    const int count = DigitString(static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded)), digits);
-    const int firstPower = e + count - 18;  // the power of ten of digits[0]
+    // v < 16, so t < 1.6e18: 18 digits, or 19 when t >= 1e18.
+    const std::uint64_t digits = RoundToInteger(v * 1e17L);
+    const int count = digits >= kPowersOfTen[18] ? 19 : 18;
+    const int firstPower = e + count - 18;  // the power of ten of the first digit
 
+    // The text is built backwards from the end of `text`.
     char text[kFormattedRealCapacity];
-    std::size_t length = 0;
+    char* const end = text + sizeof text;
+    char* begin;
     if (e <= 35) {
-        // Shown digits: 10^firstPower down to 10^-decimals.
-        char shown[kFormattedRealCapacity];
+        // Shown: the digits for 10^firstPower down to 10^-decimals; positions
+        // beyond the string are zeros.
         const int shownCount = firstPower + 1 + decimals;
-        for (int i = 0; i < shownCount; ++i) shown[i] = i < count ? digits[i] : '0';
-        bool carry = shownCount < count && digits[shownCount] >= '5' && IncrementDigits(shown, shownCount);
-        if (negative) text[length++] = '-';
-        if (carry) text[length++] = '1';
-        std::memcpy(text + length, shown, firstPower + 1);
-        length += firstPower + 1;
-        if (decimals > 0) {
-            text[length++] = '.';
-            std::memcpy(text + length, shown + firstPower + 1, decimals);
-            length += decimals;
+        char* digitsEnd = end;
+        if (shownCount > count) {
+            digitsEnd -= shownCount - count;
+            std::memset(digitsEnd, '0', shownCount - count);
         }
+        const std::uint64_t shown = KeepDigits(digits, count, shownCount);
+        // A carry may have added a leading digit (9.9995 becomes 10.000).
+        begin = WriteDigitsBackwards(shown, shownCount < count ? shownCount : count, digitsEnd);
+        if (decimals > 0) {
+            char* point = end - decimals - 1;
+            std::memmove(begin - 1, begin, point - (begin - 1));
+            *point = '.';
+            --begin;
+        }
+        if (negative) *--begin = '-';
     } else {
         int significant = width - 8;
         if (significant < 2) significant = 2;
         if (significant > 18) significant = 18;
         int exponent = firstPower;
-        char shown[18];
-        std::memcpy(shown, digits, significant);
-        if (significant < count && digits[significant] >= '5' && IncrementDigits(shown, significant)) {
-            shown[0] = '1';  // 9.99..95 becomes 1.00..0 of the next power
+        std::uint64_t shown = KeepDigits(digits, count, significant);
+        if (shown == kPowersOfTen[significant]) {  // 9.99..95 becomes 1.00..0 of the next power
+            shown = kPowersOfTen[significant - 1];
             ++exponent;
         }
-        text[length++] = negative ? '-' : ' ';
-        text[length++] = shown[0];
-        text[length++] = '.';
-        std::memcpy(text + length, shown + 1, significant - 1);
-        length += significant - 1;
-        text[length++] = 'E';
-        text[length++] = exponent < 0 ? '-' : '+';
-        unsigned magnitude = exponent < 0 ? -exponent : exponent;
-        for (int place = 3; place >= 0; --place) {
-            text[length + place] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        }
-        length += 4;
+        const unsigned magnitude = exponent < 0 ? -exponent : exponent;
+        begin = WriteDigitsBackwards(magnitude, 4, end);
+        *--begin = exponent < 0 ? '-' : '+';
+        *--begin = 'E';
+        begin = WriteDigitsBackwards(shown, significant, begin);
+        begin[-1] = begin[0];  // the first digit, then the point
+        begin[0] = '.';
+        --begin;
+        *--begin = negative ? '-' : ' ';
     }
-    return RightAlign(text, length, width, out);
+    return RightAlign(begin, static_cast<std::size_t>(end - begin), width, out);
 }

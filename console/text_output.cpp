@@ -40,6 +40,11 @@ void WriteBuffer() {
 }
 
 void Append(const char* data, std::size_t size) {
+    if (size < kOutputBufferSize - output.length) {  // the block does not fill
+        std::memcpy(output.buffer + output.length, data, size);
+        output.length += size;
+        return;
+    }
     while (size > 0) {
         std::size_t room = kOutputBufferSize - output.length;
         std::size_t piece = size < room ? size : room;

@@ -8,10 +8,73 @@
 // (((k1 + 2 k2) + 2 k3) + k4) / 6.  The methods share no evaluation of the
 // right-hand side, since each starts a step from its own ordinate.  No node
 // is stored: each row is written as soon as its step is done.
+//
+// Faults: a step from finite values is first made with plain operations.
+// Every intermediate of a step flows into one of its four results, and no
+// operation of a step turns an infinity or a NaN back into a finite value
+// (the only divisors are the constants 2 and 6), so when all four results are
+// finite no operation faulted.  Otherwise the step is made again with every
+// operation checked, which raises the first fault where it happens.  Steps
+// from infinite values (infinite answers) are checked throughout.
 #include "solution/march.h"
 
 #include "solution/right_hand_side.h"
 #include "solution/table.h"
+
+namespace {
+
+template <typename Arithmetic>
+[[gnu::always_inline]] inline Node Step(const Node& node, Real h) {
+    using A = Arithmetic;
+    // Named intermediates fix the order of the operations, and with it which
+    // fault is reported when more than one would occur.
+    const Real x = node.x;
+    Node next;
+
+    next.yEuler = A::Add(A::Multiply(RightHandSide<A>(x, node.yEuler), h), node.yEuler);
+
+    {
+        const Real y = node.yEulerCauchy;
+        const Real k1 = A::Multiply(RightHandSide<A>(x, y), h);
+        const Real xNext = A::Add(x, h);
+        const Real yPredicted = A::Add(y, k1);
+        const Real k2 = A::Multiply(RightHandSide<A>(xNext, yPredicted), h);
+        next.yEulerCauchy = A::Add(A::Divide(A::Add(k1, k2), 2), y);
+    }
+
+    {
+        const Real y = node.yRungeKutta;
+        const Real k1 = A::Multiply(RightHandSide<A>(x, y), h);
+        const Real xMid1 = A::Add(x, A::Divide(h, 2));
+        const Real yMid1 = A::Add(y, A::Divide(k1, 2));
+        const Real k2 = A::Multiply(RightHandSide<A>(xMid1, yMid1), h);
+        const Real xMid2 = A::Add(x, A::Divide(h, 2));
+        const Real yMid2 = A::Add(y, A::Divide(k2, 2));
+        const Real k3 = A::Multiply(RightHandSide<A>(xMid2, yMid2), h);
+        const Real xEnd = A::Add(x, h);
+        const Real yEnd = A::Add(y, k3);
+        const Real k4 = A::Multiply(RightHandSide<A>(xEnd, yEnd), h);
+        const Real twoK2 = A::Multiply(2, k2);
+        const Real sum12 = A::Add(k1, twoK2);
+        const Real twoK3 = A::Multiply(2, k3);
+        const Real sum123 = A::Add(sum12, twoK3);
+        const Real sum = A::Add(sum123, k4);
+        next.yRungeKutta = A::Add(A::Divide(sum, 6), y);
+    }
+
+    next.x = A::Add(x, h);
+    return next;
+}
+
+// Out of line, so that a fault's report names a statement of its own.
+[[gnu::noinline]] Node CheckedStep(const Node& node, Real h) { return Step<CheckedArithmetic>(node, h); }
+
+bool AllFinite(const Node& node) {
+    return real_detail::IsFinite(node.x) && real_detail::IsFinite(node.yEuler) &&
+           real_detail::IsFinite(node.yEulerCauchy) && real_detail::IsFinite(node.yRungeKutta);
+}
+
+}  // namespace
 
 void March(Problem problem) {
     const Real h = Divide(Subtract(problem.b, problem.a), static_cast<Real>(problem.m));
@@ -19,43 +82,16 @@ void March(Problem problem) {
     Node node{problem.a, problem.y0, problem.y0, problem.y0};
     WriteTableRow(node);
 
-    // Named intermediates fix the order of the operations, and with it which
-    // fault is reported when more than one would occur.
+    const bool startsFinite = AllFinite(node) && real_detail::IsFinite(h);
     for (std::int32_t step = 0; step < problem.m; ++step) {
-        const Real x = node.x;
-
-        node.yEuler = Add(Multiply(RightHandSide(x, node.yEuler), h), node.yEuler);
-
-        {
-            const Real y = node.yEulerCauchy;
-            const Real k1 = Multiply(RightHandSide(x, y), h);
-            const Real xNext = Add(x, h);
-            const Real yPredicted = Add(y, k1);
-            const Real k2 = Multiply(RightHandSide(xNext, yPredicted), h);
-            node.yEulerCauchy = Add(Divide(Add(k1, k2), 2), y);
+        Node next;
+        if (__builtin_expect(startsFinite, 1)) {
+            next = Step<PlainArithmetic>(node, h);
+            if (__builtin_expect(!AllFinite(next), 0)) next = CheckedStep(node, h);
+        } else {
+            next = CheckedStep(node, h);
         }
-
-        {
-            const Real y = node.yRungeKutta;
-            const Real k1 = Multiply(RightHandSide(x, y), h);
-            const Real xMid1 = Add(x, Divide(h, 2));
-            const Real yMid1 = Add(y, Divide(k1, 2));
-            const Real k2 = Multiply(RightHandSide(xMid1, yMid1), h);
-            const Real xMid2 = Add(x, Divide(h, 2));
-            const Real yMid2 = Add(y, Divide(k2, 2));
-            const Real k3 = Multiply(RightHandSide(xMid2, yMid2), h);
-            const Real xNext = Add(x, h);
-            const Real yEnd = Add(y, k3);
-            const Real k4 = Multiply(RightHandSide(xNext, yEnd), h);
-            const Real twoK2 = Multiply(2, k2);
-            const Real sum12 = Add(k1, twoK2);
-            const Real twoK3 = Multiply(2, k3);
-            const Real sum123 = Add(sum12, twoK3);
-            const Real sum = Add(sum123, k4);
-            node.yRungeKutta = Add(Divide(sum, 6), y);
-        }
-
-        node.x = Add(x, h);
+        node = next;
         WriteTableRow(node);
     }
 }

@@ -1,6 +1,9 @@
 #include "solution/table.h"
 
+#include <cstring>
+
 #include "console/failure.h"
+#include "console/number_format.h"
 #include "console/text_output.h"
 #include "dialogue/cp1251.h"
 #include "dialogue/text_to_oem.h"
@@ -23,16 +26,25 @@ void WriteTableHeader() {
     WriteLineStatement(kSeparatorLine);
 }
 
+// The row is one write statement; it is made whole first, so that it
+// reaches the output buffer in one piece.
 void WriteTableRow(const Node& node) {
-    WriteText("| ");
-    WriteReal(node.x, 0, 3);
-    WriteText(" |");
-    WriteReal(node.yEuler, 12, 6);
-    WriteText("    |");
-    WriteReal(node.yEulerCauchy, 12, 6);
-    WriteText("    |");
-    WriteReal(node.yRungeKutta, 12, 6);
-    WriteText("    |");
+    char line[4 * kFormattedRealCapacity + 32];
+    char* end = line;
+    const auto put = [&end](std::string_view piece) {
+        std::memcpy(end, piece.data(), piece.size());
+        end += piece.size();
+    };
+    put("| ");
+    end += FormatReal(node.x, 0, 3, end);
+    put(" |");
+    end += FormatReal(node.yEuler, 12, 6, end);
+    put("    |");
+    end += FormatReal(node.yEulerCauchy, 12, 6, end);
+    put("    |");
+    end += FormatReal(node.yRungeKutta, 12, 6, end);
+    put("    |");
+    WriteText(std::string_view(line, static_cast<std::size_t>(end - line)));
     WriteLineEnd();
     EndWriteStatement();
     IOCheck();
