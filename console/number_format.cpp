@@ -127,13 +127,61 @@ std::size_t RightAlign(const char* text, std::size_t length, int width, char* ou
     return padding + length;
 }
 
+// Fields up to this width are cleared with one fixed-size store of blanks
+// and written in place; `out` always has room for it.
+constexpr std::size_t kShortField = 32;
+
+// Writes value % 10^decimals as exactly `decimals` digits, a point, and
+// value / 10^decimals, backwards ending at `end`; returns where they begin.
+char* WriteSplitBackwards(std::uint64_t value, int decimals, char* end) {
+    char* begin = WriteDigitsBackwards(value % kPowersOfTen[decimals], decimals, end);
+    *--begin = '.';
+    return WriteDigitsBackwards(value / kPowersOfTen[decimals], 1, begin);
+}
+
+// The same for a constant number of decimals, whose divisions become
+// multiplications.
+template <int decimals>
+char* WriteSplitBackwards(std::uint64_t value, char* end) {
+    constexpr std::uint64_t scale = kPowersOfTen[decimals];
+    char* begin = WriteDigitsBackwards(value % scale, decimals, end);
+    *--begin = '.';
+    return WriteDigitsBackwards(value / scale, 1, begin);
+}
+
+// Fixed-point in every case: shown positions beyond the string are zeros,
+// no decimals means no point, and the field may be of any width.
+std::size_t FormatFixedInGeneral(bool negative, std::uint64_t digits, int count, int firstPower, int decimals,
+                                 int width, char* out) {
+    char text[kFormattedRealCapacity];
+    char* const end = text + sizeof text;
+    const int shownCount = firstPower + 1 + decimals;
+    char* digitsEnd = end;
+    if (shownCount > count) {
+        digitsEnd -= shownCount - count;
+        std::memset(digitsEnd, '0', shownCount - count);
+    }
+    const std::uint64_t shown = KeepDigits(digits, count, shownCount);
+    char* begin = WriteDigitsBackwards(shown, shownCount < count ? shownCount : count, digitsEnd);
+    if (decimals > 0) {
+        char* point = end - decimals - 1;
+        std::memmove(begin - 1, begin, point - (begin - 1));
+        *point = '.';
+        --begin;
+    }
+    if (negative) *--begin = '-';
+    return RightAlign(begin, static_cast<std::size_t>(end - begin), width, out);
+}
+
 }  // namespace
 
 std::size_t FormatReal(Real value, int width, int decimals, char* out) {
     const bool negative = __builtin_signbit(value);
     Real v = __builtin_fabsl(value);
-    if (v != v) return RightAlign("Nan", 3, width, out);  // never reaches the table: NaNs trap
-    if (v > LDBL_MAX) return RightAlign(negative ? "-Inf" : "+Inf", 4, width, out);
+    if (__builtin_expect(!(v <= LDBL_MAX), 0)) {
+        if (v != v) return RightAlign("Nan", 3, width, out);  // never reaches the table: NaNs trap
+        return RightAlign(negative ? "-Inf" : "+Inf", 4, width, out);
+    }
 
     int e = 0;
     if (v >= 10) {
@@ -149,48 +197,54 @@ std::size_t FormatReal(Real value, int width, int decimals, char* out) {
     const int count = digits >= kPowersOfTen[18] ? 19 : 18;
     const int firstPower = e + count - 18;  // the power of ten of the first digit
 
-    // The text is built backwards from the end of `text`.
-    char text[kFormattedRealCapacity];
-    char* const end = text + sizeof text;
-    char* begin;
     if (e <= 35) {
         // Shown: the digits for 10^firstPower down to 10^-decimals; positions
-        // beyond the string are zeros.
+        // beyond the string are zeros.  A carry may add a leading digit
+        // (9.9995 becomes 10.000).
         const int shownCount = firstPower + 1 + decimals;
-        char* digitsEnd = end;
-        if (shownCount > count) {
-            digitsEnd -= shownCount - count;
-            std::memset(digitsEnd, '0', shownCount - count);
+        if (shownCount <= count && decimals > 0) {
+            // The common case, written straight into `out`: every shown digit
+            // comes from the string, so it is one integer, rounded once.
+            const std::uint64_t shown = KeepDigits(digits, count, shownCount);
+            const int integerDigits = firstPower + 1 + (shown >= kPowersOfTen[shownCount] ? 1 : 0);
+            const std::size_t length = negative + integerDigits + 1 + decimals;
+            const std::size_t field = static_cast<std::size_t>(width) > length ? width : length;
+            if (field <= kShortField) {
+                std::memset(out, ' ', kShortField);
+                char* begin;
+                switch (decimals) {
+                    case 3: begin = WriteSplitBackwards<3>(shown, out + field); break;
+                    case 6: begin = WriteSplitBackwards<6>(shown, out + field); break;
+                    default: begin = WriteSplitBackwards(shown, decimals, out + field);
+                }
+                if (negative) begin[-1] = '-';
+                return field;
+            }
         }
-        const std::uint64_t shown = KeepDigits(digits, count, shownCount);
-        // A carry may have added a leading digit (9.9995 becomes 10.000).
-        begin = WriteDigitsBackwards(shown, shownCount < count ? shownCount : count, digitsEnd);
-        if (decimals > 0) {
-            char* point = end - decimals - 1;
-            std::memmove(begin - 1, begin, point - (begin - 1));
-            *point = '.';
-            --begin;
-        }
-        if (negative) *--begin = '-';
-    } else {
-        int significant = width - 8;
-        if (significant < 2) significant = 2;
-        if (significant > 18) significant = 18;
-        int exponent = firstPower;
-        std::uint64_t shown = KeepDigits(digits, count, significant);
-        if (shown == kPowersOfTen[significant]) {  // 9.99..95 becomes 1.00..0 of the next power
-            shown = kPowersOfTen[significant - 1];
-            ++exponent;
-        }
-        const unsigned magnitude = exponent < 0 ? -exponent : exponent;
-        begin = WriteDigitsBackwards(magnitude, 4, end);
-        *--begin = exponent < 0 ? '-' : '+';
-        *--begin = 'E';
-        begin = WriteDigitsBackwards(shown, significant, begin);
-        begin[-1] = begin[0];  // the first digit, then the point
-        begin[0] = '.';
-        --begin;
-        *--begin = negative ? '-' : ' ';
+        return FormatFixedInGeneral(negative, digits, count, firstPower, decimals, width, out);
     }
+
+    int significant = width - 8;
+    if (significant < 2) significant = 2;
+    if (significant > 18) significant = 18;
+    int exponent = firstPower;
+    std::uint64_t shown = KeepDigits(digits, count, significant);
+    if (shown == kPowersOfTen[significant]) {  // 9.99..95 becomes 1.00..0 of the next power
+        shown = kPowersOfTen[significant - 1];
+        ++exponent;
+    }
+    // Sign position, d digits with the point after the first, E, the
+    // exponent's sign and four digits: d + 8 characters.
+    char text[kFormattedRealCapacity];
+    char* const end = text + sizeof text;
+    const unsigned magnitude = exponent < 0 ? -exponent : exponent;
+    char* begin = WriteDigitsBackwards(magnitude, 4, end);
+    *--begin = exponent < 0 ? '-' : '+';
+    *--begin = 'E';
+    begin = WriteDigitsBackwards(shown, significant, begin);
+    begin[-1] = begin[0];  // the first digit, then the point
+    begin[0] = '.';
+    --begin;
+    *--begin = negative ? '-' : ' ';
     return RightAlign(begin, static_cast<std::size_t>(end - begin), width, out);
 }

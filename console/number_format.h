@@ -4,7 +4,8 @@
 
 #include "console/real.h"
 
-// Room for any text FormatReal makes within its limits below.
+// Room for any text FormatReal makes within its limits below: `out` must
+// have this much room, whatever the length of the text.
 constexpr std::size_t kFormattedRealCapacity = 128;
 constexpr int kMaxFieldWidth = 64;
 constexpr int kMaxDecimals = 40;
