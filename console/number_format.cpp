@@ -176,12 +176,16 @@ std::size_t FormatFixedInGeneral(bool negative, std::uint64_t digits, int count,
 }  // namespace
 
 std::size_t FormatReal(Real value, int width, int decimals, char* out) {
-    const bool negative = __builtin_signbit(value);
-    Real v = __builtin_fabsl(value);
-    if (__builtin_expect(!(v <= LDBL_MAX), 0)) {
-        if (v != v) return RightAlign("Nan", 3, width, out);  // never reaches the table: NaNs trap
+    // Sign and exponent from the value's bytes: cheaper than the FPU's
+    // classification, and exact.
+    unsigned char bytes[sizeof(Real)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    const bool negative = (bytes[9] & 0x80) != 0;
+    if (__builtin_expect((bytes[8] | (bytes[9] & 0x7F) << 8) == 0x7FFF, 0)) {
+        if (value != value) return RightAlign("Nan", 3, width, out);  // never reaches the table: NaNs trap
         return RightAlign(negative ? "-Inf" : "+Inf", 4, width, out);
     }
+    Real v = __builtin_fabsl(value);
 
     int e = 0;
     if (v >= 10) {
