@@ -96,7 +96,7 @@ std::uint64_t KeepRounded(std::uint64_t digits) {
 
 // The leading `kept` digits of the `count`-digit string `digits`, rounded half
 // up on the next digit when the string goes on there.
-std::uint64_t KeepDigits(std::uint64_t digits, int count, int kept) {
+[[gnu::always_inline]] inline std::uint64_t KeepDigits(std::uint64_t digits, int count, int kept) {
     switch (count - kept) {
         case 1: return KeepRounded<1>(digits);
         case 2: return KeepRounded<2>(digits);

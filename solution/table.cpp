@@ -43,9 +43,8 @@ void WriteTableRow(const Node& node) {
     end += FormatReal(node.yEulerCauchy, 12, 6, end);
     put("    |");
     end += FormatReal(node.yRungeKutta, 12, 6, end);
-    put("    |");
+    put("    |\r\n");  // the line end, as WriteLineEnd would add it
     WriteText(std::string_view(line, static_cast<std::size_t>(end - line)));
-    WriteLineEnd();
     EndWriteStatement();
     IOCheck();
     WriteLineStatement(kSeparatorLine);
