@@ -13,6 +13,11 @@
 //      clamp(width - 8, 2, 18) significant digits and a four-digit exponent.
 // Only 18 or 19 digits are ever significant, so large fixed-point values end
 // in zeros; that is the format, not a loss.
+//
+// The digit string is kept as the integer t.  Keeping its first n of k
+// digits rounded half up on the next one is t / 10^(k-n), plus one when
+// t mod 10^(k-n) >= 5 * 10^(k-n-1), which is exactly "the next digit is 5 or
+// more"; a carry out of the first digit shows as one more digit.
 #include "console/number_format.h"
 
 #include <cstdint>
