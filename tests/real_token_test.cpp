@@ -17,25 +17,9 @@
 
 #include "console/failure.h"
 #include "tests/support/memory_platform.h"
+#include "tests/support/real_bits.h"
 
 namespace {
-
-struct Bits {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    bool operator==(const Bits&) const = default;
-};
-
-Bits BitsOf(Real value) {
-    Bits bits;
-    std::memcpy(&bits.significand, &value, 8);
-    std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-    return bits;
-}
-
-std::ostream& operator<<(std::ostream& out, const Bits& bits) {
-    return out << std::hex << bits.signAndExponent << ':' << bits.significand << std::dec;
-}
 
 RealToken Parse(const std::string& token) {
     return ParseRealToken(reinterpret_cast<const unsigned char*>(token.data()), token.size());
