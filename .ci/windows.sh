@@ -76,3 +76,7 @@ echo
 # terminal) and skip those cases themselves.
 ODECOMPARE_PROGRAM="$program" ODECOMPARE_RUNNER=wine ODECOMPARE_CONSOLE_CHARSET=cp866 \
   "$tests" </dev/null
+
+# --- The .exe against the independent model on random dialogues.
+python3 tests/model/differential.py "$program" --runner wine --charset cp866 --locale ru_RU.UTF-8 \
+  --count 300 --seed 20261222 </dev/null
