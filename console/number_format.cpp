@@ -138,17 +138,10 @@ constexpr std::size_t kShortField = 32;
 
 // Writes value % 10^decimals as exactly `decimals` digits, a point, and
 // value / 10^decimals, backwards ending at `end`; returns where they begin.
-char* WriteSplitBackwards(std::uint64_t value, int decimals, char* end) {
-    char* begin = WriteDigitsBackwards(value % kPowersOfTen[decimals], decimals, end);
-    *--begin = '.';
-    return WriteDigitsBackwards(value / kPowersOfTen[decimals], 1, begin);
-}
-
-// The same for a constant number of decimals, whose divisions become
+// Inlined, so that a constant `decimals` turns the divisions into
 // multiplications.
-template <int decimals>
-char* WriteSplitBackwards(std::uint64_t value, char* end) {
-    constexpr std::uint64_t scale = kPowersOfTen[decimals];
+[[gnu::always_inline]] inline char* WriteSplitBackwards(std::uint64_t value, int decimals, char* end) {
+    const std::uint64_t scale = kPowersOfTen[decimals];
     char* begin = WriteDigitsBackwards(value % scale, decimals, end);
     *--begin = '.';
     return WriteDigitsBackwards(value / scale, 1, begin);
@@ -222,8 +215,8 @@ std::size_t FormatReal(Real value, int width, int decimals, char* out) {
                 std::memset(out, ' ', kShortField);
                 char* begin;
                 switch (decimals) {
-                    case 3: begin = WriteSplitBackwards<3>(shown, out + field); break;
-                    case 6: begin = WriteSplitBackwards<6>(shown, out + field); break;
+                    case 3: begin = WriteSplitBackwards(shown, 3, out + field); break;  // the abscissa
+                    case 6: begin = WriteSplitBackwards(shown, 6, out + field); break;  // a method cell
                     default: begin = WriteSplitBackwards(shown, decimals, out + field);
                 }
                 if (negative) begin[-1] = '-';

@@ -13,7 +13,6 @@ constexpr std::size_t kInputBufferSize = 4096;
 
 struct InputStream {
     bool opened = false;
-    int openError = 0;
     bool atEnd = false;
     bool failed = false;  // opening or a read failed: nothing more is read
     unsigned char buffer[kInputBufferSize];
@@ -29,13 +28,12 @@ InputStream input;
 unsigned char Peek() {
     if (input.failed || input.atEnd) return kEndOfInputMark;
     if (!input.opened) {
-        input.openError = platform::OpenStandardInput();
         input.opened = true;
-    }
-    if (input.openError != 0) {
-        SetIOError(input.openError);
-        input.failed = true;
-        return kEndOfInputMark;
+        if (const int code = platform::OpenStandardInput(); code != 0) {
+            SetIOError(code);
+            input.failed = true;
+            return kEndOfInputMark;
+        }
     }
     if (input.position == input.length) {
         const platform::ReadResult result = platform::ReadStandardInput(input.buffer, kInputBufferSize);

@@ -466,32 +466,28 @@ def invalid_numeric_input():
     return ProgramFault("EInOutError", "Invalid numeric input")
 
 
-def read_real(inp):
-    tok = inp.token(64)
+def read_number(inp, max_length, parse, empty):
+    """One answer: a token of at most max_length bytes, then the line skip,
+    which happens before an invalid token is reported."""
+    tok = inp.token(max_length)
     if tok is None:
         inp.skip_line()
-        return zero()
+        return empty
     try:
-        value = parse_real(tok)
+        value = parse(tok)
     except InvalidInput:
         inp.skip_line()
         raise invalid_numeric_input()
     inp.skip_line()
     return value
+
+
+def read_real(inp):
+    return read_number(inp, 64, parse_real, zero())
 
 
 def read_integer(inp):
-    tok = inp.token(32)
-    if tok is None:
-        inp.skip_line()
-        return 0
-    try:
-        value = parse_integer(tok)
-    except InvalidInput:
-        inp.skip_line()
-        raise invalid_numeric_input()
-    inp.skip_line()
-    return value
+    return read_number(inp, 32, parse_integer, 0)
 
 
 # --------------------------------------------------------------------------
