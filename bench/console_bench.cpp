@@ -15,7 +15,8 @@
 #include "console/number_format.h"
 #include "console/real_token.h"
 #include "console/scale_by_power_of_ten.h"
-#include "console/x87_control.h"
+#include "console/real.h"
+#include "tests/support/real_bits.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<Real> TableValues() {
     std::vector<Real> values;
     for (std::size_t i = 0; i < kSetSize; ++i) {
         const long double x = 2.0L * i / kSetSize;
-        values.push_back(0.5L * std::exp(x * x / 2));
+        values.push_back(RealFromHost(0.5L * std::exp(x * x / 2)));
     }
     return values;
 }
@@ -53,7 +54,7 @@ std::vector<Real> MagnitudesBelow2To64() {
     while (values.size() < kSetSize) {
         const long double v = std::pow(10.0L, lowest + (highest - lowest) * random.Next());
         if (v >= 0x1p64L) continue;
-        values.push_back(random.Next() < 0.5L ? -v : v);
+        values.push_back(RealFromHost(random.Next() < 0.5L ? -v : v));
     }
     return values;
 }
@@ -61,7 +62,7 @@ std::vector<Real> MagnitudesBelow2To64() {
 // Abscissas of a table on [0, 2] with 10^6 steps.
 std::vector<Real> Abscissas() {
     std::vector<Real> values;
-    for (std::size_t i = 0; i < kSetSize; ++i) values.push_back(2.0L * (i * 977 % 1000000) / 1000000);
+    for (std::size_t i = 0; i < kSetSize; ++i) values.push_back(RealFromHost(2.0L * (i * 977 % 1000000) / 1000000));
     return values;
 }
 
@@ -72,7 +73,7 @@ std::vector<Real> ScientificValues() {
     const long double lowest = std::log10(0x1p120L), highest = 4900;
     for (std::size_t i = 0; i < kSetSize; ++i) {
         const long double v = std::pow(10.0L, lowest + (highest - lowest) * random.Next());
-        values.push_back(random.Next() < 0.5L ? -v : v);
+        values.push_back(RealFromHost(random.Next() < 0.5L ? -v : v));
     }
     return values;
 }
@@ -116,7 +117,7 @@ void ParseTokens(benchmark::State& state, std::vector<std::string> tokens) {
 
 void Scale(benchmark::State& state) {
     const std::int64_t n = state.range(0);
-    Real v = 1.5L;
+    Real v = RealFromHost(1.5L);
     for (auto _ : state) {
         benchmark::DoNotOptimize(v);
         benchmark::DoNotOptimize(ScaleByPowerOfTen(v, n));
@@ -154,7 +155,7 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetExtendedPrecisionRoundToNearest();  // as the program starts its run-time
+    StartRealArithmetic();  // as the program starts its run-time
     RegisterAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

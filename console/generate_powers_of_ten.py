@@ -2,8 +2,9 @@
 """Writes powers_of_ten.cpp: the factors of ScaleByPowerOfTen.
 
 Each factor 10^k is rounded to the nearest 80-bit extended value (64-bit
-significand, ties to even) with exact integer arithmetic, and written as a
-hexadecimal floating literal, which the compiler takes exactly.
+significand, ties to even) with exact integer arithmetic, and written as its
+bit pattern (biased exponent, significand with the integer bit), which means
+the same value whatever type holds the program's reals.
 
     python3 console/generate_powers_of_ten.py > console/powers_of_ten.cpp
 """
@@ -28,8 +29,10 @@ def round_to_64_bits(value):
 
 
 def literal(power):
+    """The factor as RealFromBits(sign and biased exponent, significand)."""
     significand, exponent = round_to_64_bits(10 ** power)
-    return "0x%016Xp%+dL" % (significand, exponent)
+    biased = exponent + 63 + 16383
+    return "RealFromBits(0x%04X, 0x%016X)" % (biased, significand)
 
 
 def table(name, powers):

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/powers_of_ten.h"
 #include "console/scale_by_power_of_ten.h"
 
 namespace {
@@ -56,20 +57,15 @@ constexpr std::uint64_t kPowersOfTen[20] = {
 };
 
 // The binary exponent j of a finite, normal, positive v: 2^j <= v < 2^(j+1).
-int BinaryExponent(Real v) {
-    unsigned char bytes[sizeof(Real)];
-    std::memcpy(bytes, &v, sizeof bytes);
-    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-    return biased - 16383;
-}
+int BinaryExponent(Real v) { return (SignAndExponentOf(v) & 0x7FFF) - 16383; }
+
+constexpr std::uint64_t kTwoToThe63 = std::uint64_t{1} << 63;
 
 // t rounded to an integer, ties to even, for 0 <= t < 2^63: t + 2^63 has no
 // fraction bits left, and its 64-bit significand is 2^63 plus that integer.
 std::uint64_t RoundToInteger(Real t) {
-    const Real biased = t + 0x1p63L;
-    std::uint64_t significand;
-    std::memcpy(&significand, &biased, sizeof significand);
-    return significand - (std::uint64_t{1} << 63);
+    constexpr Real kBias = RealFromBits(16383 + 63, kTwoToThe63);  // 2^63
+    return SignificandOf(t + kBias) - kTwoToThe63;
 }
 
 // Writes the decimal digits of `value`, at least `minDigits` of them (leading
@@ -174,16 +170,15 @@ std::size_t FormatFixedInGeneral(bool negative, std::uint64_t digits, int count,
 }  // namespace
 
 std::size_t FormatReal(Real value, int width, int decimals, char* out) {
-    // Sign and exponent from the value's bytes: cheaper than the FPU's
+    // Sign and exponent from the value's bit pattern: cheaper than the FPU's
     // classification, and exact.
-    unsigned char bytes[sizeof(Real)];
-    std::memcpy(bytes, &value, sizeof bytes);
-    const bool negative = (bytes[9] & 0x80) != 0;
-    if (__builtin_expect((bytes[8] | (bytes[9] & 0x7F) << 8) == 0x7FFF, 0)) {
+    const std::uint16_t signAndExponent = SignAndExponentOf(value);
+    const bool negative = (signAndExponent & 0x8000) != 0;
+    if (__builtin_expect((signAndExponent & 0x7FFF) == 0x7FFF, 0)) {
         if (value != value) return RightAlign("Nan", 3, width, out);  // never reaches the table: NaNs trap
         return RightAlign(negative ? "-Inf" : "+Inf", 4, width, out);
     }
-    Real v = __builtin_fabsl(value);
+    Real v = Abs(value);
 
     int e = 0;
     if (v >= 10) {
@@ -195,7 +190,7 @@ std::size_t FormatReal(Real value, int width, int decimals, char* out) {
         }
     }
     // v < 16, so t < 1.6e18: 18 digits, or 19 when t >= 1e18.
-    const std::uint64_t digits = RoundToInteger(v * 1e17L);
+    const std::uint64_t digits = RoundToInteger(v * kPowersOfTenSmall[17]);
     const int count = digits >= kPowersOfTen[18] ? 19 : 18;
     const int firstPower = e + count - 18;  // the power of ten of the first digit
 

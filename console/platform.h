@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// Called once, first thing in the process: x87 control word (64-bit
-// significand, round to nearest, exceptions masked), signals.
+// Called once, first thing in the process: the real arithmetic's modes
+// (StartRealArithmetic), signals.
 void StartProcess();
 
 // 0 when standard input is usable, otherwise the I/O error code to leave

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "console/platform.h"
-#include "console/x87_control.h"
+#include "console/real.h"
 
 extern "C" const char __ehdr_start[] __attribute__((weak, visibility("hidden")));
 
@@ -42,7 +42,7 @@ int CodeForErrno(int error) {
 }  // namespace
 
 void StartProcess() {
-    SetExtendedPrecisionRoundToNearest();
+    StartRealArithmetic();
     // A write to a closed pipe is an I/O error like any other, not the end.
     signal(SIGPIPE, SIG_IGN);
 }

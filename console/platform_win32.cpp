@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "console/x87_control.h"
+#include "console/real.h"
 
 namespace platform {
 namespace {
@@ -41,7 +41,7 @@ constexpr std::size_t kMaxTransfer = 1u << 30;
 }  // namespace
 
 void StartProcess() {
-    SetExtendedPrecisionRoundToNearest();
+    StartRealArithmetic();
     // A failing device must not stop the program with a dialog box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }

@@ -5,7 +5,7 @@
 Real ScaleByPowerOfTen(Real v, std::int64_t n) {
     if (v == 0) return v;  // 0e5120 is 0, not infinity
     const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    if (magnitude >= 5120) return n > 0 ? __builtin_infl() : 0.0L;
+    if (magnitude >= 5120) return n > 0 ? kInfinity : Real(0);
 
     const Real small = kPowersOfTenSmall[magnitude % 32];
     const unsigned medium = (magnitude / 32) % 16;

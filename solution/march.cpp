@@ -70,8 +70,7 @@ template <typename Arithmetic>
 [[gnu::noinline]] Node CheckedStep(const Node& node, Real h) { return Step<CheckedArithmetic>(node, h); }
 
 bool AllFinite(const Node& node) {
-    return real_detail::IsFinite(node.x) && real_detail::IsFinite(node.yEuler) &&
-           real_detail::IsFinite(node.yEulerCauchy) && real_detail::IsFinite(node.yRungeKutta);
+    return IsFinite(node.x) && IsFinite(node.yEuler) && IsFinite(node.yEulerCauchy) && IsFinite(node.yRungeKutta);
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ void March(Problem problem) {
     Node node{problem.a, problem.y0, problem.y0, problem.y0};
     WriteTableRow(node);
 
-    const bool startsFinite = AllFinite(node) && real_detail::IsFinite(h);
+    const bool startsFinite = AllFinite(node) && IsFinite(h);
     for (std::int32_t step = 0; step < problem.m; ++step) {
         Node next;
         if (__builtin_expect(startsFinite, 1)) {

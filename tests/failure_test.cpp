@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <limits>
 #include <regex>
 #include <string>
@@ -12,6 +11,7 @@
 #include "console/real.h"
 #include "console/text_output.h"
 #include "tests/support/memory_platform.h"
+#include "tests/support/real_bits.h"
 
 namespace {
 
@@ -112,10 +112,11 @@ TEST(HaltTest, WritesPendingOutputAndEndsWithStatus0) {
 // report; the value it computed is never written.
 enum class Operation { Add, Subtract, Multiply, Divide };
 
+// Operands as host literals, taken as the nearest reals.
 struct FaultCase {
     Operation operation;
-    Real x;
-    Real y;
+    long double x;
+    long double y;
     const char* kind;
     const char* message;
 };
@@ -137,9 +138,7 @@ void WriteThenFault() {
     WriteText("before ");
     EndWriteStatement();
     IOCheck();
-    volatile Real x = faultCase.x;
-    volatile Real y = faultCase.y;
-    const Real result = Apply(faultCase.operation, x, y);
+    const Real result = Apply(faultCase.operation, RealFromHost(faultCase.x), RealFromHost(faultCase.y));
     returnedFromOperation = true;
     WriteReal(result, 12, 6);
     EndWriteStatement();
@@ -147,7 +146,7 @@ void WriteThenFault() {
     Halt(0);
 }
 
-constexpr Real kInf = std::numeric_limits<Real>::infinity();
+constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
 TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
     const FaultCase cases[] = {
@@ -158,10 +157,10 @@ TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
         {Operation::Subtract, kInf, kInf, "EInvalidOp", "Invalid floating point operation"},
         {Operation::Add, kInf, -kInf, "EInvalidOp", "Invalid floating point operation"},
         {Operation::Multiply, 0.0L, kInf, "EInvalidOp", "Invalid floating point operation"},
-        {Operation::Multiply, LDBL_MAX, 2.0L, "EOverflow", "Floating point overflow"},
-        {Operation::Add, LDBL_MAX, LDBL_MAX, "EOverflow", "Floating point overflow"},
-        {Operation::Subtract, -LDBL_MAX, LDBL_MAX, "EOverflow", "Floating point overflow"},
-        {Operation::Divide, LDBL_MAX, 0.5L, "EOverflow", "Floating point overflow"},
+        {Operation::Multiply, kLargestFinite, 2.0L, "EOverflow", "Floating point overflow"},
+        {Operation::Add, kLargestFinite, kLargestFinite, "EOverflow", "Floating point overflow"},
+        {Operation::Subtract, -kLargestFinite, kLargestFinite, "EOverflow", "Floating point overflow"},
+        {Operation::Divide, kLargestFinite, 0.5L, "EOverflow", "Floating point overflow"},
         {Operation::Divide, 1.0L, 0x1p-16445L, "EOverflow", "Floating point overflow"},
     };
     for (const FaultCase& c : cases) {
@@ -182,9 +181,9 @@ TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
 TEST(FloatFaultTest, UnderflowDenormalsInexactAndExactInfinitiesAreNoFault) {
     struct Case {
         Operation operation;
-        Real x;
-        Real y;
-        Real expected;
+        long double x;
+        long double y;
+        long double expected;
     };
     const Case cases[] = {
         {Operation::Multiply, 0x1p-16000L, 0x1p-400L, 0x1p-16400L},  // a denormal result
@@ -196,13 +195,11 @@ TEST(FloatFaultTest, UnderflowDenormalsInexactAndExactInfinitiesAreNoFault) {
         {Operation::Multiply, -kInf, 2.0L, -kInf},
         {Operation::Divide, kInf, 0.0L, kInf},                       // exact: no division by zero
         {Operation::Divide, 1.0L, kInf, 0.0L},
-        {Operation::Subtract, kInf, LDBL_MAX, kInf},
+        {Operation::Subtract, kInf, kLargestFinite, kInf},
     };
     for (const Case& c : cases) {
-        volatile Real x = c.x;
-        volatile Real y = c.y;
-        const Real result = Apply(c.operation, x, y);
-        EXPECT_EQ(result, c.expected) << static_cast<double>(c.x) << ", " << static_cast<double>(c.y);
+        const Real result = Apply(c.operation, RealFromHost(c.x), RealFromHost(c.y));
+        EXPECT_EQ(BitsOf(result), BitsOf(RealFromHost(c.expected))) << static_cast<double>(c.x) << ", " << static_cast<double>(c.y);
     }
 }
 

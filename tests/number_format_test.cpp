@@ -14,6 +14,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/real_bits.h"
+
 namespace {
 
 std::string Format(Real value, int width, int decimals) {
@@ -23,7 +25,7 @@ std::string Format(Real value, int width, int decimals) {
 }
 
 struct FormatCase {
-    Real value;
+    long double value;  // the host's literal, taken as the nearest real
     int width;
     int decimals;
     const char* expected;
@@ -32,7 +34,7 @@ struct FormatCase {
 void CheckCases(const FormatCase* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const FormatCase& c = cases[i];
-        EXPECT_EQ(Format(c.value, c.width, c.decimals), c.expected)
+        EXPECT_EQ(Format(RealFromHost(c.value), c.width, c.decimals), c.expected)
             << "case " << i << ": width " << c.width << ", " << c.decimals << " decimals";
     }
 }
@@ -117,14 +119,14 @@ TEST(NumberFormatTest, ScientificFrom2To120) {
         {9.9995e40L, 12, 6, " 1.000E+0041"},
         {-9.9995e40L, 12, 6, "-1.000E+0041"},
         // The largest finite value: string 1189731495357231765, e 4931.
-        {std::numeric_limits<Real>::max(), 12, 6, " 1.190E+4932"},
-        {-std::numeric_limits<Real>::max(), 0, 3, "-1.2E+4932"},
+        {kLargestFinite, 12, 6, " 1.190E+4932"},
+        {-kLargestFinite, 0, 3, "-1.2E+4932"},
     };
     CheckCases(cases, std::size(cases));
 }
 
 TEST(NumberFormatTest, InfinitiesAreRightAligned) {
-    const Real inf = std::numeric_limits<Real>::infinity();
+    const long double inf = std::numeric_limits<long double>::infinity();
     const FormatCase cases[] = {
         {inf, 12, 6, "        +Inf"},
         {-inf, 12, 6, "        -Inf"},

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -81,13 +80,9 @@ Rounded RoundedPowerOfTen(int k) {
 }
 
 Rounded Decompose(Real value) {
-    unsigned char bytes[sizeof(Real)];
-    std::memcpy(bytes, &value, sizeof bytes);
-    std::uint64_t significand;
-    std::memcpy(&significand, bytes, 8);
-    const int signAndExponent = bytes[8] | bytes[9] << 8;
+    const int signAndExponent = SignAndExponentOf(value);
     EXPECT_EQ(signAndExponent & 0x8000, 0) << "a factor is never negative";
-    return {significand, (signAndExponent & 0x7FFF) - 16383 - 63};
+    return {SignificandOf(value), (signAndExponent & 0x7FFF) - 16383 - 63};
 }
 
 void CheckTable(const Real* table, int entries, int step) {

@@ -25,11 +25,11 @@ RealToken Parse(const std::string& token) {
     return ParseRealToken(reinterpret_cast<const unsigned char*>(token.data()), token.size());
 }
 
-constexpr Real kInf = std::numeric_limits<Real>::infinity();
+constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
 struct ValidCase {
     const char* token;
-    Real expected;
+    long double expected;  // the host's literal, taken as the nearest real
 };
 
 TEST(RealTokenTest, ValidTokensAndTheirBits) {
@@ -91,7 +91,7 @@ TEST(RealTokenTest, ValidTokensAndTheirBits) {
     for (const ValidCase& c : cases) {
         const RealToken result = Parse(c.token);
         EXPECT_TRUE(result.valid) << c.token;
-        EXPECT_EQ(BitsOf(result.value), BitsOf(c.expected)) << c.token;
+        EXPECT_EQ(BitsOf(result.value), BitsOf(RealFromHost(c.expected))) << c.token;
     }
 }
 

@@ -20,10 +20,11 @@
 
 namespace {
 
+// Host literals, taken as the nearest reals.
 struct ScaleCase {
-    Real value;
+    long double value;
     std::int64_t n;
-    Real expected;
+    long double expected;
 };
 
 // Each case is one where any other order of the three operations, and the
@@ -45,7 +46,7 @@ const ScaleCase kOrderCases[] = {
 
 TEST(ScaleByPowerOfTenTest, AppliesTheThreeFactorsInOrder) {
     for (const ScaleCase& c : kOrderCases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << "n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << "n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, ExactCasesAndSingleFactors) {
@@ -58,11 +59,11 @@ TEST(ScaleByPowerOfTenTest, ExactCasesAndSingleFactors) {
         {-2.0L, 3, -2000.0L},              // the sign goes along
     };
     for (const ScaleCase& c : cases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << c.value << " n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << c.value << " n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, FromMagnitude5120UpInfinityOrZeroWhateverTheValue) {
-    const Real inf = std::numeric_limits<Real>::infinity();
+    const long double inf = std::numeric_limits<long double>::infinity();
     const ScaleCase cases[] = {
         {1.0L, 5120, inf},
         {1e-4000L, 5120, inf},  // 10^1120 would be finite: the rule, not the product
@@ -73,15 +74,15 @@ TEST(ScaleByPowerOfTenTest, FromMagnitude5120UpInfinityOrZeroWhateverTheValue) {
         {1.0L, std::numeric_limits<std::int64_t>::min(), 0.0L},
     };
     for (const ScaleCase& c : cases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << c.value << " n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << c.value << " n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, ZeroStaysZeroWithItsSignForEveryN) {
     const std::int64_t ns[] = {0, 1, -1, 4933, -4933, 5119, 5120, -5120, 6000, -6000,
                                std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
     for (std::int64_t n : ns) {
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(0.0L, n)), BitsOf(0.0L)) << "n = " << n;
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-0.0L, n)), BitsOf(-0.0L)) << "n = " << n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(0, n)), BitsOf(0)) << "n = " << n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-Real(0), n)), BitsOf(-Real(0))) << "n = " << n;
     }
 }
 
@@ -98,16 +99,16 @@ TEST(ScaleByPowerOfTenTest, UnderflowIsQuietlyDenormalOrZero) {
         {1.0L, -4931, 0xBE5B66ECBCE0B7B1p-16444L},
     };
     for (const ScaleCase& c : cases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << c.value << " n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << c.value << " n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, LargestFinitePowersDoNotOverflow) {
-    EXPECT_EQ(BitsOf(ScaleByPowerOfTen(1.0L, 4932)), BitsOf(0xD72CB2A95C7EF6CDp+16320L));
+    EXPECT_EQ(BitsOf(ScaleByPowerOfTen(1, 4932)), BitsOf(RealFromBits(0x7FFE, 0xD72CB2A95C7EF6CD)));
 }
 
 // Overflow is a run-time error: it ends the process with the report.
-volatile Real overflowValue;
-volatile std::int64_t overflowN;
+Real overflowValue;
+std::int64_t overflowN;
 bool returnedFromScale;
 
 void ScaleThenHalt() {
@@ -126,7 +127,7 @@ TEST(ScaleByPowerOfTenTest, OverflowIsTheRunTimeErrorEOverflow) {
     const std::regex report(
         "Exception EOverflow in module odecompare at [0-9A-F]{8}\\.\r\nFloating point overflow\\.\r\n\r\n");
     for (const ScaleCase& c : cases) {
-        overflowValue = c.value;
+        overflowValue = RealFromHost(c.value);
         overflowN = c.n;
         returnedFromScale = false;
         const memory_platform::Result result = memory_platform::Run({}, ScaleThenHalt);

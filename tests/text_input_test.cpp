@@ -14,6 +14,7 @@
 
 #include "console/failure.h"
 #include "tests/support/memory_platform.h"
+#include "tests/support/real_bits.h"
 
 using namespace std::string_literals;
 
@@ -28,19 +29,19 @@ struct Step {
     int byte = 0;
 };
 
-Step R(Real value) { return {Op::Real, value, 0, 0}; }
+Step R(long double value) { return {Op::Real, RealFromHost(value), 0, 0}; }
 Step I(std::int32_t value) { return {Op::Integer, 0, value, 0}; }
 Step B(int value) { return {Op::Byte, 0, 0, value}; }
 const Step kSkip{Op::Skip};
 const Step kCheck{Op::Check};
 
-bool SameBits(Real x, Real y) { return std::memcmp(&x, &y, 10) == 0; }
+bool SameBits(Real x, Real y) { return BitsOf(x) == BitsOf(y); }
 
 std::string Describe(const Step& step) {
     switch (step.op) {
         case Op::Real: {
             char text[64];
-            std::snprintf(text, sizeof text, "real %La", step.real);
+            std::snprintf(text, sizeof text, "real %La", HostFromReal(step.real));
             return text;
         }
         case Op::Integer: return "integer " + std::to_string(step.integer);
@@ -201,7 +202,7 @@ TEST(TextInputFailureTest, LineSkipStillHappensWhileTheCodeIsPending) {
         const memory_platform::Result result = memory_platform::Run(setup, InvalidTokenThenNextLine);
         EXPECT_EQ(result.status, 0) << input;
         EXPECT_EQ(pendingAfterSkip, 106) << input;
-        EXPECT_TRUE(SameBits(readAfterSkip, 7.0L)) << input << ": read " << static_cast<double>(readAfterSkip);
+        EXPECT_TRUE(SameBits(readAfterSkip, 7)) << input << ": read " << BitsOf(readAfterSkip);
     }
 }
 
@@ -247,7 +248,7 @@ TEST(TextInputFailureTest, FailedReadLeavesTheSystemsCode) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(MaskAddress(result.error), kReport);
         ASSERT_EQ(done.size(), 4u);
-        EXPECT_TRUE(SameBits(done[0].real, 5.0L));
+        EXPECT_TRUE(SameBits(done[0].real, 5));
     }
 }
 

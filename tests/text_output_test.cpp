@@ -109,7 +109,7 @@ void PromptsAndFlushes() {
     EndWriteStatement();
     IOCheck();
     WriteText("b = ");
-    WriteReal(1.0L, 12, 6);
+    WriteReal(1, 12, 6);
     WriteLineEnd();
     FlushOutput();
     IOCheck();

@@ -70,8 +70,9 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     WriteFile(inputPath, setup.input);
 
     std::vector<std::string> arguments;
-    const std::string runner = EnvironmentValue("ODECOMPARE_RUNNER");
-    if (!runner.empty()) arguments.push_back(runner);
+    // The runner is a command with its own arguments, such as "qemu-aarch64 -L /".
+    std::istringstream runner(EnvironmentValue("ODECOMPARE_RUNNER"));
+    for (std::string word; runner >> word;) arguments.push_back(word);
     arguments.push_back(ProgramPath());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/run_time.h"
-#include "console/x87_control.h"
+#include "console/real.h"
 
 namespace memory_platform {
 namespace {
@@ -42,7 +42,7 @@ namespace platform {
 
 using memory_platform::state;
 
-void StartProcess() { SetExtendedPrecisionRoundToNearest(); }
+void StartProcess() { StartRealArithmetic(); }
 
 int OpenStandardInput() { return state.setup.openInputError; }
 
