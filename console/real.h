@@ -55,18 +55,19 @@ static_assert(LDBL_MANT_DIG == 64, "reals must be x87 80-bit extended (64-bit si
 static_assert(LDBL_MAX_EXP == 16384, "reals must be x87 80-bit extended (15-bit exponent)");
 
 namespace real_detail {
-// The memory image of an x87 long double: significand, sign and exponent,
-// then padding up to the type's size (12 or 16 bytes).
+// The memory image of an x87 long double: the significand's 8 bytes, then
+// sign and exponent, little-endian, then padding up to the type's size.
 struct X87Image {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    unsigned char padding[sizeof(long double) - 10];
+    unsigned char bytes[sizeof(long double)];
 };
-static_assert(sizeof(X87Image) == sizeof(long double));
 }  // namespace real_detail
 
 [[gnu::always_inline]] inline constexpr Real RealFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
-    return std::bit_cast<long double>(real_detail::X87Image{significand, signAndExponent, {}});
+    real_detail::X87Image image{};
+    for (int i = 0; i < 8; ++i) image.bytes[i] = static_cast<unsigned char>(significand >> (8 * i));
+    image.bytes[8] = static_cast<unsigned char>(signAndExponent);
+    image.bytes[9] = static_cast<unsigned char>(signAndExponent >> 8);
+    return std::bit_cast<long double>(image);
 }
 
 [[gnu::always_inline]] inline std::uint64_t SignificandOf(Real v) {
