@@ -16,6 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
+# man-db formats pages in a sandbox that some containers do not allow.
+export MAN_DISABLE_SECCOMP=1
 
 # --- What a fresh Debian 12 machine lacks.  (man-db brings groff-base.)
 packages=(cmake g++ dpkg-dev lintian mandoc man-db file unzip g++-mingw-w64-i686)
@@ -88,9 +90,13 @@ check_program_on_path() {
 }
 
 # Shows an installed page with man -l (no warning allowed) and checks that
-# `man` finds it by name.
+# `man` finds it by its name, in its language (share/man/<language>/man1).
 check_page() {
-  local page=$1 language=$2
+  local page=$1 name language found
+  name=$(basename "$page" .1.gz)
+  language=$(basename "$(dirname "$(dirname "$page")")")
+  [[ $language == man ]] && language=
+  echo "-- man -l $page"
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/rendered" 2>"$work/warnings" ||
     fail "man -l $page failed"
   if [[ -s $work/warnings ]]; then
@@ -99,9 +105,8 @@ check_page() {
   fi
   head -n 12 "$work/rendered"
   echo "[... $(wc -l <"$work/rendered") lines]"
-  local found
-  found=$(man ${language:+-L "$language"} -w odecompare) || fail "man ${language:+-L $language }cannot find odecompare"
-  [[ $found == "$page" ]] || fail "man ${language:+-L $language }finds $found, not $page"
+  found=$(man ${language:+-L "$language"} -w "$name") || fail "man ${language:+-L $language }cannot find $name"
+  [[ $found == "$page" ]] || fail "man ${language:+-L $language }$name finds $found, not $page"
 }
 
 # --- The Debian package.
@@ -143,8 +148,12 @@ else
   export PATH="$root/usr/bin:$PATH"
 fi
 check_program_on_path "$root/usr/bin/odecompare"
-check_page "$root/usr/share/man/man1/odecompare.1.gz" ""
-check_page "$root/usr/share/man/ru/man1/odecompare.1.gz" ru
+pages=$(cd "$work/contents" && find usr/share/man -type f | sort)
+[[ $pages == *usr/share/man/man1/odecompare.1.gz*usr/share/man/ru/man1/odecompare.1.gz* ]] ||
+  fail "the package lacks odecompare's manual pages: $pages"
+for page in $pages; do
+  check_page "$root/$page"
+done
 
 # --- cmake --install into a prefix of the user's own, such as ~/.local:
 # every file lands under the prefix, so it needs no root.
@@ -171,9 +180,14 @@ zips=(build-win32/odecompare-*-win32.zip)
 zip=${zips[0]}
 unzip -l "$zip"
 top=$(basename "$zip" .zip)
-listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[[ $listing == "$top/LICENSE.txt $top/README.txt $top/odecompare.exe " ]] || fail "$zip holds: $listing"
 unzip -q "$zip" -d "$work/zip"
-file "$work/zip/$top/odecompare.exe" | grep -q 'PE32 executable (console) Intel 80386' || fail "odecompare.exe is not a 32-bit console program"
-file "$work/zip/$top/README.txt" | grep -q 'CRLF' || fail "README.txt lacks Windows line ends"
-echo "$zip: odecompare.exe, README.txt, LICENSE.txt"
+for file in odecompare.exe README.txt LICENSE.txt; do
+  [[ -f $work/zip/$top/$file ]] || fail "$zip lacks $top/$file"
+done
+for program in "$work/zip/$top"/*.exe; do
+  file "$program" | grep -q 'PE32 executable (console) Intel 80386' || fail "$(basename "$program") is not a 32-bit console program"
+done
+for text in "$work/zip/$top"/*.txt; do
+  file "$text" | grep -q 'CRLF' || fail "$(basename "$text") lacks Windows line ends"
+done
+echo "$zip: odecompare.exe, README.txt and LICENSE.txt in $top/"
