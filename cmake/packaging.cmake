@@ -43,6 +43,17 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # A cross build's package is for its target: the Debian architecture of
+  # the compiler's GNU system type (CPack's own guess is the build machine's).
+  if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -dumpmachine
+                    OUTPUT_VARIABLE target_type OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND dpkg-architecture -t "${target_type}" -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE target_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(target_architecture)
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${target_architecture}")
+    endif()
+  endif()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
   # Debian's copyright file, in its machine-readable form, from LICENSE:
