@@ -2,9 +2,9 @@
 # a Debian package from a Linux build, odecompare_<version>_<arch>.deb, and a
 # zip with the .exe, a read-me and the licence from the Windows build.
 # The version is the project's.  The .deb's architecture is CPack's own
-# (dpkg --print-architecture) and its dependencies are computed by
-# dpkg-shlibdeps from the programs' shared libraries, so nothing here
-# depends on the processor.
+# (dpkg --print-architecture), or a cross build's target's, and its
+# dependencies are computed by dpkg-shlibdeps from the programs' shared
+# libraries, so nothing here depends on the processor.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 find_program(ODECOMPARE_GZIP gzip)
@@ -80,7 +80,7 @@ else()
     string(APPEND changelog .gz)
   endif()
 
-  install(FILES README.md "${PROJECT_BINARY_DIR}/debian/copyright" "${changelog}"
+  install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_BINARY_DIR}/debian/copyright" "${changelog}"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 endif()
 
