@@ -62,6 +62,14 @@ std::vector<std::string> ChildEnvironment(const ProcessSetup& setup) {
 
 }  // namespace
 
+std::vector<std::string> ProgramCommand() {
+    std::vector<std::string> command;
+    std::istringstream runner(EnvironmentValue("ODECOMPARE_RUNNER"));
+    for (std::string word; runner >> word;) command.push_back(word);
+    command.push_back(ProgramPath());
+    return command;
+}
+
 ProcessResult RunProgram(const ProcessSetup& setup) {
     const std::string directory = TemporaryDirectory();
     const std::string inputPath = directory + "/input";
@@ -69,11 +77,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     const std::string errorPath = directory + "/error";
     WriteFile(inputPath, setup.input);
 
-    std::vector<std::string> arguments;
-    // The runner is a command with its own arguments, such as "qemu-aarch64 -L /".
-    std::istringstream runner(EnvironmentValue("ODECOMPARE_RUNNER"));
-    for (std::string word; runner >> word;) arguments.push_back(word);
-    arguments.push_back(ProgramPath());
+    std::vector<std::string> arguments = ProgramCommand();
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -33,6 +33,10 @@ struct ProcessResult {
 
 ProcessResult RunProgram(const ProcessSetup& setup);
 
+// The command that starts the program under test: the runner's words, if
+// any, then the program.
+std::vector<std::string> ProgramCommand();
+
 // The program's file name as its report names it.
 std::string ModuleName();
 // True when the program under test always writes code page 866.

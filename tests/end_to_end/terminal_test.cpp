@@ -40,11 +40,7 @@ public:
     bool Ready() const { return master_ >= 0; }
 
     void Start(const std::vector<std::string>& environment) {
-        const char* program = std::getenv("ODECOMPARE_PROGRAM");
-        const char* runner = std::getenv("ODECOMPARE_RUNNER");
-        std::vector<std::string> arguments;
-        if (runner != nullptr && *runner != '\0') arguments.push_back(runner);
-        arguments.push_back(program != nullptr && *program != '\0' ? program : ODECOMPARE_DEFAULT_PROGRAM);
+        std::vector<std::string> arguments = ProgramCommand();
         child_ = fork();
         if (child_ == 0) {
             setsid();
