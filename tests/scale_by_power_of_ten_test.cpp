@@ -110,10 +110,10 @@ volatile Real overflowValue;
 volatile std::int64_t overflowN;
 bool returnedFromScale;
 
-void ScaleThenHalt() {
+void ScaleThenEnd() {
     ScaleByPowerOfTen(overflowValue, overflowN);
     returnedFromScale = true;
-    Halt(0);
+    EndNormally(0);
 }
 
 TEST(ScaleByPowerOfTenTest, OverflowIsTheRunTimeErrorEOverflow) {
@@ -129,7 +129,7 @@ TEST(ScaleByPowerOfTenTest, OverflowIsTheRunTimeErrorEOverflow) {
         overflowValue = c.value;
         overflowN = c.n;
         returnedFromScale = false;
-        const memory_platform::Result result = memory_platform::Run({}, ScaleThenHalt);
+        const memory_platform::Result result = memory_platform::Run({}, ScaleThenEnd);
         EXPECT_EQ(result.status, 1) << c.value << " n = " << c.n;
         EXPECT_TRUE(std::regex_match(result.error, report)) << result.error;
         EXPECT_FALSE(returnedFromScale);
