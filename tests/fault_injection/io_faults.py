@@ -127,6 +127,9 @@ def run(program, injector, data, fault=None, log=None):
     global runs
     runs += 1
     env = dict(os.environ, LC_ALL="C.UTF-8", LD_PRELOAD=injector)
+    # A build with GCC's AddressSanitizer loads its run-time as a shared
+    # library, which insists on coming first; the injector only passes calls on.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0")))
     env.pop("ODECOMPARE_FAULT", None)
     if fault:
         env["ODECOMPARE_FAULT"] = fault
@@ -156,8 +159,10 @@ def test_dialogue(program, injector, name, addresses):
     with tempfile.TemporaryDirectory() as directory:
         log = os.path.join(directory, "log")
         result = run(program, injector, data, log=log)
-        with open(log) as f:
-            calls = [tuple(line.split()) for line in f]
+        calls = []
+        if os.path.exists(log):
+            with open(log) as f:
+                calls = [tuple(line.split()) for line in f]
     check(name + ": undisturbed run", result == undisturbed, repr(result)[:300])
     check(name + ": the writes are the blocks and flushes of the rules",
           [int(count) for kind, count in calls if kind == "write"] == [size for _, size, _ in writes],
