@@ -45,17 +45,19 @@ int CodeForErrno(int error) {
     return error;
 }
 
-bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
-
-// Waits until `descriptor` is ready for `events`, or has failed or hung up
-// (the next read or write then tells which).  False, with errno, when even
-// the wait fails.
-bool WaitUntilReady(int descriptor, short events) {
+// After a read or write of `descriptor` failed with errno: true when it is to
+// be made again, because it was interrupted, or because it would have blocked
+// and the stream is now ready for `events` (or has failed or hung up, which
+// the next call tells).  Out of line, so that the common path of the callers
+// stays small.
+[[gnu::noinline]] bool MayRetry(int descriptor, short events) {
+    if (errno == EINTR) return true;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     pollfd stream{descriptor, events, 0};
-    for (;;) {
-        if (poll(&stream, 1, -1) >= 0) return true;
-        if (errno != EINTR) return false;
+    while (poll(&stream, 1, -1) < 0) {
+        if (errno != EINTR) return false;  // the wait's own failure is the one reported
     }
+    return true;
 }
 
 }  // namespace
@@ -74,8 +76,7 @@ ReadResult ReadStandardInput(unsigned char* buffer, std::size_t capacity) {
     for (;;) {
         const ssize_t count = read(STDIN_FILENO, buffer, capacity);
         if (count >= 0) return {static_cast<std::size_t>(count), 0};
-        if (errno == EINTR) continue;
-        if (WouldBlock(errno) && WaitUntilReady(STDIN_FILENO, POLLIN)) continue;
+        if (MayRetry(STDIN_FILENO, POLLIN)) continue;
         if (errno == EPIPE) return {0, 0};
         return {0, CodeForErrno(errno)};
     }
@@ -91,8 +92,7 @@ int WriteStandardOutput(const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t count = write(STDOUT_FILENO, data, size);
         if (count < 0) {
-            if (errno == EINTR) continue;
-            if (WouldBlock(errno) && WaitUntilReady(STDOUT_FILENO, POLLOUT)) continue;
+            if (MayRetry(STDOUT_FILENO, POLLOUT)) continue;
             return CodeForErrno(errno);
         }
         data += count;
@@ -104,8 +104,7 @@ int WriteStandardOutput(const unsigned char* data, std::size_t size) {
 void WriteStandardError(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t count = write(STDERR_FILENO, data, size);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && WouldBlock(errno) && WaitUntilReady(STDERR_FILENO, POLLOUT)) continue;
+        if (count < 0 && MayRetry(STDERR_FILENO, POLLOUT)) continue;
         if (count <= 0) return;
         data += count;
         size -= static_cast<std::size_t>(count);
