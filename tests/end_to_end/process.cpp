@@ -76,7 +76,8 @@ void MakeNonBlocking(int descriptor) { fcntl(descriptor, F_SETFL, fcntl(descript
 
 // Feeds `input` line by line into `inputEnd` and drains `outputEnd` slowly
 // into `output`, each while it is open (-1: not a pipe), until the program has
-// taken all input and closed its output.  False when the time is up.
+// taken all input and closed its output.  Both are closed at the end.  False
+// when the time is up.
 bool FeedAndDrain(int inputEnd, const std::string& input, int outputEnd, std::string& output) {
     const auto start = Clock::now();
     auto nextLine = start + kLinePause;
@@ -84,7 +85,11 @@ bool FeedAndDrain(int inputEnd, const std::string& input, int outputEnd, std::st
     std::size_t position = 0;
     while (inputEnd >= 0 || outputEnd >= 0) {
         const auto now = Clock::now();
-        if (now - start > kPipeRunLimit) return false;
+        if (now - start > kPipeRunLimit) {
+            if (inputEnd >= 0) close(inputEnd);
+            if (outputEnd >= 0) close(outputEnd);
+            return false;
+        }
         if (inputEnd >= 0 && now >= nextLine) {
             std::size_t end = input.find('\n', position);
             end = end == std::string::npos ? input.size() : end + 1;
