@@ -1,24 +1,15 @@
 #include "console/failure.h"
 
+#include "console/io_error.h"
 #include "console/platform.h"
 #include "console/real.h"
 #include "console/text_output.h"
 
 namespace {
 
-int pendingIOError = 0;
-
 const char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
-
-void SetIOError(int code) {
-    if (pendingIOError == 0) pendingIOError = code;
-}
-
-int PendingIOError() { return pendingIOError; }
-
-void ClearIOError() { pendingIOError = 0; }
 
 const char* RunTimeErrorName(RunTimeErrorKind kind) {
     switch (kind) {
@@ -61,12 +52,6 @@ void RaiseRunTimeError(RunTimeErrorKind kind, const std::string& message, const 
     platform::EndProcess(1);
 }
 
-void RaiseIOError() {
-    const int code = pendingIOError;
-    pendingIOError = 0;
-    RaiseRunTimeError(RunTimeErrorKind::InOutError, IOErrorMessage(code), __builtin_return_address(0));
-}
-
 void RaiseFloatFault(FloatFault fault) {
     RunTimeErrorKind kind = RunTimeErrorKind::InvalidOp;
     const char* message = "Invalid floating point operation";
@@ -80,7 +65,7 @@ void RaiseFloatFault(FloatFault fault) {
     RaiseRunTimeError(kind, message, __builtin_return_address(0));
 }
 
-void Halt(int status) {
+void EndNormally(int status) {
     FlushOutput();
     IOCheck();  // output that could not be written is a failure, never a silent success
     platform::EndProcess(status);

@@ -2,11 +2,11 @@
 //
 // A failed console operation leaves an I/O error code pending; the I/O check
 // that follows every read or write statement turns it into the run-time error
-// EInOutError.  Trapped floating-point faults raise theirs at once
-// (console/real.h).  Every run-time error ends the process the same way: the
-// pending standard output is written out, the report goes to standard error,
-// exit status 1.  Nothing catches an error; the process ends in
-// platform::EndProcess alone.
+// EInOutError (console/io_error.h).  Trapped floating-point faults raise
+// theirs at once (console/real.h).  Every run-time error ends the process the
+// same way: the pending standard output is written out, the report goes to
+// standard error, exit status 1.  Nothing catches an error; the process ends
+// in platform::EndProcess alone.
 #pragma once
 
 #include <cstdint>
@@ -14,25 +14,12 @@
 
 enum class RunTimeErrorKind { InOutError, InvalidOp, ZeroDivide, Overflow };
 
-// Leaves `code` pending unless a code is pending already (the first failure
-// of a statement is the one reported).
-void SetIOError(int code);
-int PendingIOError();
-void ClearIOError();
-
-[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void RaiseIOError();
-
-// The I/O check at the end of a read or write statement.
-[[gnu::always_inline]] inline void IOCheck() {
-    if (__builtin_expect(PendingIOError() != 0, 0)) RaiseIOError();
-}
-
 // Ends the process with the report of the error at `codeAddress`.
 [[noreturn]] void RaiseRunTimeError(RunTimeErrorKind kind, const std::string& message, const void* codeAddress);
 
 // The normal end: pending output written out, then the process ends with
 // `status`.  If that last write fails, the failure is reported instead.
-[[noreturn]] [[gnu::noinline]] void Halt(int status);
+[[noreturn]] [[gnu::noinline]] void EndNormally(int status);
 
 // The texts of the report.
 const char* RunTimeErrorName(RunTimeErrorKind kind);

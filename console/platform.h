@@ -25,8 +25,9 @@ struct ReadResult {
     std::size_t count;  // bytes read; 0 with errorCode 0 means end of input
     int errorCode;      // 0, or the I/O error code of a failed read
 };
-// One read of at most `capacity` bytes.  A broken pipe counts as end of
-// input.  Interrupted reads are retried inside.
+// One read of at most `capacity` bytes; waits until input arrives.  A broken
+// pipe counts as end of input.  Interrupted reads are retried inside, and so
+// are reads of a non-blocking stream that would block, once it is ready.
 ReadResult ReadStandardInput(unsigned char* buffer, std::size_t capacity);
 
 enum class OutputKind {
@@ -36,7 +37,9 @@ enum class OutputKind {
 };
 OutputKind OpenStandardOutput();
 
-// Writes all `size` bytes; 0 on success, otherwise the I/O error code.
+// Writes all `size` bytes, in as many system writes as it takes (waiting
+// while a non-blocking stream is full); 0 on success, otherwise the I/O error
+// code.
 int WriteStandardOutput(const unsigned char* data, std::size_t size);
 
 // Best effort, unbuffered; used only for the failure report.

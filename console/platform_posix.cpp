@@ -5,8 +5,14 @@
 // ENOSPC/EDQUOT 101).  Any other errno keeps its number, unless that number
 // is a code of another meaning (3, 4, 5, 100, 101, 104, 105, 106: EIO is 5),
 // which would misstate the cause; those are reported as 1000 + errno.
+//
+// A standard stream may come in non-blocking mode (whoever opened it chose
+// that, and it is shared with them): a read or write that would block then
+// fails with EAGAIN.  The program waits in poll() until the stream is ready
+// and goes on, as a blocking read or write would have waited.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,12 +45,29 @@ int CodeForErrno(int error) {
     return error;
 }
 
+// After a read or write of `descriptor` failed with errno: true when it is to
+// be made again, because it was interrupted, or because it would have blocked
+// and the stream is now ready for `events` (or has failed or hung up, which
+// the next call tells).  Out of line, so that the common path of the callers
+// stays small.
+[[gnu::noinline]] bool MayRetry(int descriptor, short events) {
+    if (errno == EINTR) return true;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd stream{descriptor, events, 0};
+    while (poll(&stream, 1, -1) < 0) {
+        if (errno != EINTR) return false;  // the wait's own failure is the one reported
+    }
+    return true;
+}
+
 }  // namespace
 
 void StartProcess() {
     StartRealArithmetic();
-    // A write to a closed pipe is an I/O error like any other, not the end.
+    // A write to a closed pipe, or beyond the file-size limit, is an I/O
+    // error like any other (EPIPE, EFBIG), not the end of the process.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 int OpenStandardInput() { return fcntl(STDIN_FILENO, F_GETFL) == -1 ? 104 : 0; }
@@ -53,7 +76,7 @@ ReadResult ReadStandardInput(unsigned char* buffer, std::size_t capacity) {
     for (;;) {
         const ssize_t count = read(STDIN_FILENO, buffer, capacity);
         if (count >= 0) return {static_cast<std::size_t>(count), 0};
-        if (errno == EINTR) continue;
+        if (MayRetry(STDIN_FILENO, POLLIN)) continue;
         if (errno == EPIPE) return {0, 0};
         return {0, CodeForErrno(errno)};
     }
@@ -69,7 +92,7 @@ int WriteStandardOutput(const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t count = write(STDOUT_FILENO, data, size);
         if (count < 0) {
-            if (errno == EINTR) continue;
+            if (MayRetry(STDOUT_FILENO, POLLOUT)) continue;
             return CodeForErrno(errno);
         }
         data += count;
@@ -81,7 +104,7 @@ int WriteStandardOutput(const unsigned char* data, std::size_t size) {
 void WriteStandardError(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t count = write(STDERR_FILENO, data, size);
-        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && MayRetry(STDERR_FILENO, POLLOUT)) continue;
         if (count <= 0) return;
         data += count;
         size -= static_cast<std::size_t>(count);

@@ -1,6 +1,6 @@
 #include "console/run_time.h"
 
-#include "console/failure.h"
+#include "console/io_error.h"
 #include "console/platform.h"
 #include "console/text_input.h"
 #include "console/text_output.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "console/failure.h"
+#include "console/io_error.h"
 #include "console/integer_token.h"
 #include "console/platform.h"
 #include "console/real_token.h"

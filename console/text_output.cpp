@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/failure.h"
+#include "console/io_error.h"
 #include "console/number_format.h"
 #include "console/platform.h"
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/failure.h"
+#include "console/io_error.h"
 #include "console/real.h"
 
 constexpr std::size_t kOutputBufferSize = 128;

@@ -1,6 +1,7 @@
 #include "dialogue/main_loop.h"
 
 #include "console/failure.h"
+#include "console/io_error.h"
 #include "console/text_input.h"
 #include "console/text_output.h"
 #include "dialogue/cp1251.h"
@@ -14,15 +15,19 @@ constexpr auto kInitialValueLine = Cp1251(u8"Введите начальное �
 constexpr auto kStepCountLine = Cp1251(u8"Введите число значений функции на промежутке [a,b]:");
 constexpr auto kRepeatQuestion = Cp1251(u8"Сделать еще проверку (Y/N) ");
 
+// Each statement keeps an I/O check of its own, so that a failure reports
+// the statement where it happened: the two statement helpers below are
+// inlined into every use.
+
 // A prompt on the line where the answer is typed.
-void WritePrompt(std::string_view prompt) {
+[[gnu::always_inline]] inline void WritePrompt(std::string_view prompt) {
     WriteText(prompt);
     FlushOutput();
     EndWriteStatement();
     IOCheck();
 }
 
-Real ReadRealAnswer() {
+[[gnu::always_inline]] inline Real ReadRealAnswer() {
     const Real value = ReadReal();
     SkipRestOfLine();
     IOCheck();
@@ -58,5 +63,5 @@ void RunProgram() {
         SkipRestOfLine();
         IOCheck();
     } while (answer == 'Y');
-    Halt(0);
+    EndNormally(0);
 }

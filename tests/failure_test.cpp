@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "console/io_error.h"
 #include "console/real.h"
 #include "console/text_output.h"
 #include "tests/support/memory_platform.h"
@@ -89,18 +90,18 @@ TEST(FailureReportTest, MessageForEveryIOErrorCode) {
 }
 
 // The normal end writes the pending text out and ends with the status.
-void WriteThenHalt() {
+void WriteThenEnd() {
     WriteText("Text still in the buffer ");
     EndWriteStatement();
     IOCheck();
-    Halt(0);
+    EndNormally(0);
 }
 
-TEST(HaltTest, WritesPendingOutputAndEndsWithStatus0) {
+TEST(EndNormallyTest, WritesPendingOutputAndEndsWithStatus0) {
     for (platform::OutputKind kind : {platform::OutputKind::Other, platform::OutputKind::CharacterDevice}) {
         memory_platform::Setup setup;
         setup.outputKind = kind;
-        const memory_platform::Result result = memory_platform::Run(setup, WriteThenHalt);
+        const memory_platform::Result result = memory_platform::Run(setup, WriteThenEnd);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, "Text still in the buffer ");
         EXPECT_EQ(result.writes, std::vector<std::size_t>{25});
@@ -143,7 +144,7 @@ void WriteThenFault() {
     WriteReal(result, 12, 6);
     EndWriteStatement();
     IOCheck();
-    Halt(0);
+    EndNormally(0);
 }
 
 constexpr long double kInf = std::numeric_limits<long double>::infinity();

@@ -107,10 +107,10 @@ TEST(RealTokenTest, InvalidTokens) {
 const char* overflowToken;
 bool returnedFromParse;
 
-void ParseThenHalt() {
+void ParseThenEnd() {
     Parse(overflowToken);
     returnedFromParse = true;
-    Halt(0);
+    EndNormally(0);
 }
 
 TEST(RealTokenTest, ValueBeyondTheRangeIsEOverflow) {
@@ -126,7 +126,7 @@ TEST(RealTokenTest, ValueBeyondTheRangeIsEOverflow) {
     for (const char* token : cases) {
         overflowToken = token;
         returnedFromParse = false;
-        const memory_platform::Result result = memory_platform::Run({}, ParseThenHalt);
+        const memory_platform::Result result = memory_platform::Run({}, ParseThenEnd);
         EXPECT_EQ(result.status, 1) << token;
         EXPECT_TRUE(std::regex_match(result.error, report)) << token << ": " << result.error;
         EXPECT_FALSE(returnedFromParse) << token;

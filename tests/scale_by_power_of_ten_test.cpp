@@ -111,10 +111,10 @@ Real overflowValue;
 std::int64_t overflowN;
 bool returnedFromScale;
 
-void ScaleThenHalt() {
+void ScaleThenEnd() {
     ScaleByPowerOfTen(overflowValue, overflowN);
     returnedFromScale = true;
-    Halt(0);
+    EndNormally(0);
 }
 
 TEST(ScaleByPowerOfTenTest, OverflowIsTheRunTimeErrorEOverflow) {
@@ -130,7 +130,7 @@ TEST(ScaleByPowerOfTenTest, OverflowIsTheRunTimeErrorEOverflow) {
         overflowValue = RealFromHost(c.value);
         overflowN = c.n;
         returnedFromScale = false;
-        const memory_platform::Result result = memory_platform::Run({}, ScaleThenHalt);
+        const memory_platform::Result result = memory_platform::Run({}, ScaleThenEnd);
         EXPECT_EQ(result.status, 1) << c.value << " n = " << c.n;
         EXPECT_TRUE(std::regex_match(result.error, report)) << result.error;
         EXPECT_FALSE(returnedFromScale);

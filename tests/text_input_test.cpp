@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "console/io_error.h"
 #include "tests/support/memory_platform.h"
 #include "tests/support/real_bits.h"
 
@@ -71,7 +72,7 @@ void RunScript() {
         }
         done.push_back(result);
     }
-    Halt(0);
+    EndNormally(0);
 }
 
 memory_platform::Result RunSteps(const memory_platform::Setup& setup, const std::vector<Step>& steps) {
@@ -190,7 +191,7 @@ void InvalidTokenThenNextLine() {
     pendingAfterSkip = PendingIOError();
     ClearIOError();
     readAfterSkip = ReadReal();
-    Halt(0);
+    EndNormally(0);
 }
 
 TEST(TextInputFailureTest, LineSkipStillHappensWhileTheCodeIsPending) {

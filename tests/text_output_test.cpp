@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "console/io_error.h"
 #include "console/text_input.h"
 #include "tests/support/memory_platform.h"
 
@@ -55,7 +56,7 @@ void WriteLines() {
         IOCheck();
         ++statementsChecked;
     }
-    Halt(0);
+    EndNormally(0);
 }
 
 memory_platform::Result RunLines(memory_platform::Setup setup, int count) {
@@ -113,7 +114,7 @@ void PromptsAndFlushes() {
     WriteLineEnd();
     FlushOutput();
     IOCheck();
-    Halt(0);
+    EndNormally(0);
 }
 
 TEST(TextOutputTest, ExplicitFlushWritesThePendingText) {
@@ -191,7 +192,7 @@ void PendingTextThenInvalidAnswer() {
     ReadReal();
     SkipRestOfLine();
     IOCheck();
-    Halt(0);
+    EndNormally(0);
 }
 
 TEST(TextOutputTest, PendingTextIsWrittenBeforeTheFailureReport) {

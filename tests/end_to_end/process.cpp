@@ -1,11 +1,14 @@
 #include "tests/end_to_end/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -60,6 +63,71 @@ std::vector<std::string> ChildEnvironment(const ProcessSetup& setup) {
     return result;
 }
 
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kLinePause = std::chrono::milliseconds(30);
+constexpr auto kFirstReadPause = std::chrono::milliseconds(100);
+constexpr auto kReadPause = std::chrono::milliseconds(2);
+constexpr std::size_t kReadPiece = 512;
+constexpr int kPipeCapacity = 4096;  // the least a pipe can have
+constexpr auto kPipeRunLimit = std::chrono::seconds(60);
+
+void MakeNonBlocking(int descriptor) { fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK); }
+
+// Feeds `input` line by line into `inputEnd` and drains `outputEnd` slowly
+// into `output`, each while it is open (-1: not a pipe), until the program has
+// taken all input and closed its output.  Both are closed at the end.  False
+// when the time is up.
+bool FeedAndDrain(int inputEnd, const std::string& input, int outputEnd, std::string& output) {
+    const auto start = Clock::now();
+    auto nextLine = start + kLinePause;
+    auto nextRead = start + kFirstReadPause;
+    std::size_t position = 0;
+    while (inputEnd >= 0 || outputEnd >= 0) {
+        const auto now = Clock::now();
+        if (now - start > kPipeRunLimit) {
+            if (inputEnd >= 0) close(inputEnd);
+            if (outputEnd >= 0) close(outputEnd);
+            return false;
+        }
+        if (inputEnd >= 0 && now >= nextLine) {
+            std::size_t end = input.find('\n', position);
+            end = end == std::string::npos ? input.size() : end + 1;
+            // The program may have ended already: the rest is not taken (EPIPE).
+            if (end > position && write(inputEnd, input.data() + position, end - position) < 0) end = input.size();
+            position = end;
+            if (position == input.size()) {
+                close(inputEnd);
+                inputEnd = -1;
+            }
+            nextLine = now + kLinePause;
+        }
+        if (outputEnd >= 0 && now >= nextRead) {
+            pollfd ready{outputEnd, POLLIN, 0};
+            if (poll(&ready, 1, 0) > 0) {
+                char piece[kReadPiece];
+                const ssize_t count = read(outputEnd, piece, sizeof piece);
+                if (count > 0) output.append(piece, static_cast<std::size_t>(count));
+                if (count == 0) {
+                    close(outputEnd);
+                    outputEnd = -1;
+                }
+            }
+            nextRead = now + kReadPause;
+        }
+        usleep(1000);
+    }
+    return true;
+}
+
+std::string ReadAll(int descriptor) {
+    std::string content;
+    char piece[4096];
+    ssize_t count;
+    while ((count = read(descriptor, piece, sizeof piece)) > 0) content.append(piece, static_cast<std::size_t>(count));
+    return content;
+}
+
 }  // namespace
 
 std::vector<std::string> ProgramCommand() {
@@ -87,24 +155,43 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     envp.push_back(nullptr);
 
     int pipeEnds[2] = {-1, -1};
-    if (setup.outputKind == OutputKind::PipeWithoutReader && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+    const bool outputPipe =
+        setup.outputKind == OutputKind::PipeWithoutReader || setup.outputKind == OutputKind::SlowNonBlockingPipe;
+    if (outputPipe && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+    if (setup.outputKind == OutputKind::SlowNonBlockingPipe) {
+        fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeCapacity);
+        MakeNonBlocking(pipeEnds[1]);
+    }
+    int inputEnds[2] = {-1, -1};
+    if (setup.inputKind == InputKind::SlowNonBlockingPipe) {
+        if (pipe(inputEnds) != 0) throw std::runtime_error("pipe");
+        MakeNonBlocking(inputEnds[0]);
+    }
+    // Under a file-size limit the report goes into a pipe: a file would be
+    // limited as well.
+    int errorEnds[2] = {-1, -1};
+    if (setup.fileSizeLimit && pipe(errorEnds) != 0) throw std::runtime_error("pipe");
+    signal(SIGPIPE, SIG_IGN);  // input offered to a program that has ended is an error here, not a signal
 
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+        signal(SIGXFSZ, SIG_DFL);
+        if (setup.fileSizeLimit) {
+            const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         // Everything is opened before descriptors 0 to 2 change, so that a
         // closed one is not taken again by the next open.
         int input = -1;
         if (setup.inputKind == InputKind::Bytes) input = open(inputPath.c_str(), O_RDONLY);
         if (setup.inputKind == InputKind::Directory) input = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+        if (setup.inputKind == InputKind::SlowNonBlockingPipe) input = inputEnds[0];
         int output = -1;
         if (setup.outputKind == OutputKind::Captured) output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (setup.outputKind == OutputKind::DevFull) output = open("/dev/full", O_WRONLY);
-        if (setup.outputKind == OutputKind::PipeWithoutReader) {
-            close(pipeEnds[0]);
-            output = pipeEnds[1];
-        }
-        const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outputPipe) output = pipeEnds[1];
+        const int error = setup.fileSizeLimit ? errorEnds[1] : open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(error, 2);
         if (input >= 0) dup2(input, 0); else close(0);
         if (output >= 0) dup2(output, 1); else close(1);
@@ -112,16 +199,25 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    if (setup.outputKind == OutputKind::PipeWithoutReader) {
-        close(pipeEnds[0]);  // the reader is gone before the first write
-        close(pipeEnds[1]);
+    ProcessResult result;
+    if (outputPipe) close(pipeEnds[1]);
+    if (setup.outputKind == OutputKind::PipeWithoutReader) close(pipeEnds[0]);  // the reader is gone before the first write
+    if (setup.inputKind == InputKind::SlowNonBlockingPipe) close(inputEnds[0]);
+    if (setup.inputKind == InputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::SlowNonBlockingPipe) {
+        const int outputEnd = setup.outputKind == OutputKind::SlowNonBlockingPipe ? pipeEnds[0] : -1;
+        if (!FeedAndDrain(inputEnds[1], setup.input, outputEnd, result.output)) kill(child, SIGKILL);
     }
+    if (setup.fileSizeLimit) close(errorEnds[1]);
     int waitStatus = 0;
     waitpid(child, &waitStatus, 0);
 
-    ProcessResult result;
-    result.output = ReadFile(outputPath);
-    result.error = ReadFile(errorPath);
+    if (setup.outputKind != OutputKind::SlowNonBlockingPipe) result.output = ReadFile(outputPath);
+    if (setup.fileSizeLimit) {
+        result.error = ReadAll(errorEnds[0]);  // the report fits in the pipe: it has waited there
+        close(errorEnds[0]);
+    } else {
+        result.error = ReadFile(errorPath);
+    }
     if (WIFEXITED(waitStatus)) result.status = WEXITSTATUS(waitStatus);
     if (WIFSIGNALED(waitStatus)) result.signal = WTERMSIG(waitStatus);
     unlink(inputPath.c_str());

@@ -9,19 +9,39 @@
 // are then skipped and the locale is left to the runner's environment.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace end_to_end {
 
-enum class InputKind { Bytes, Closed, Directory };
-enum class OutputKind { Captured, Closed, DevFull, PipeWithoutReader };
+enum class InputKind {
+    Bytes,
+    Closed,
+    Directory,
+    // A pipe in non-blocking mode on the program's side; the input's lines
+    // arrive one by one, 30 ms apart, the first 30 ms after the start.
+    SlowNonBlockingPipe,
+};
+enum class OutputKind {
+    Captured,
+    Closed,
+    DevFull,
+    PipeWithoutReader,
+    // A pipe of one page in non-blocking mode on the program's side, read in
+    // small pieces with pauses between them, after a first pause in which it
+    // fills: the program's writes meet a full pipe again and again.
+    SlowNonBlockingPipe,
+};
 
 struct ProcessSetup {
     std::string input;
     InputKind inputKind = InputKind::Bytes;
     OutputKind outputKind = OutputKind::Captured;
     std::vector<std::string> environment;  // "NAME=value", added to a clean one
+    // The file-size limit (RLIMIT_FSIZE, as `ulimit -f` sets it) in bytes.
+    // SIGXFSZ is left at its default action, as a shell leaves it.
+    std::optional<unsigned long> fileSizeLimit;
 };
 
 struct ProcessResult {

@@ -1,7 +1,8 @@
 // On a terminal every write statement reaches it at once: each prompt is on
 // the screen before its answer is read.  The test answers each prompt only
 // after it has appeared, so a prompt held back in a buffer stops the dialogue
-// (and the test fails on its time limit instead of hanging).
+// (and the test fails on its time limit instead of hanging).  A terminal in
+// non-blocking mode (as an editor's may be) is waited on the same way.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -38,6 +39,9 @@ public:
         if (slave_ >= 0) close(slave_);
     }
     bool Ready() const { return master_ >= 0; }
+
+    // The program's side in non-blocking mode: a read finds no answer yet.
+    void MakeNonBlocking() { fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK); }
 
     void Start(const std::vector<std::string>& environment) {
         std::vector<std::string> arguments = ProgramCommand();
@@ -91,7 +95,9 @@ private:
     std::string shown_;
 };
 
-TEST(Terminal, EachPromptIsShownBeforeItsAnswerIsRead) {
+enum class Mode { Blocking, NonBlocking };
+
+void AnswerEachPromptAfterItIsShown(Mode mode) {
     if (WritesCp866Always()) {
         // Wine puts a console of its own between the program and the
         // terminal: it redraws the screen with escape sequences, in the
@@ -100,6 +106,7 @@ TEST(Terminal, EachPromptIsShownBeforeItsAnswerIsRead) {
     }
     Terminal terminal;
     ASSERT_TRUE(terminal.Ready()) << "no pseudo-terminal here";
+    if (mode == Mode::NonBlocking) terminal.MakeNonBlocking();
     terminal.Start(ConsoleEnvironment());
     const std::vector<std::pair<std::string, std::string>> dialogue = {
         {InConsoleCharset("Введите граничные точки:\r\na = "), "0\n"},
@@ -117,6 +124,10 @@ TEST(Terminal, EachPromptIsShownBeforeItsAnswerIsRead) {
     const std::string lastRow = "| 1.000 |    1.000000    |    1.500000    |    1.645833    |\r\n";
     EXPECT_NE(terminal.Shown().find(lastRow), std::string::npos) << terminal.Shown();
 }
+
+TEST(Terminal, EachPromptIsShownBeforeItsAnswerIsRead) { AnswerEachPromptAfterItIsShown(Mode::Blocking); }
+
+TEST(Terminal, NonBlockingTerminalWaitsForEachAnswer) { AnswerEachPromptAfterItIsShown(Mode::NonBlocking); }
 
 }  // namespace
 }  // namespace end_to_end

@@ -2,14 +2,16 @@
 // transcripts.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace end_to_end {
 
-inline const std::string kFirstLines = "Введите граничные точки:\r\na = ";
-inline const std::string kAllPrompts = kFirstLines + "b = " + "Введите начальное значение функции:\r\n" +
-                                       "y0 = y(a) = " + "Введите число значений функции на промежутке [a,b]:\r\n" +
-                                       "m = ";
+inline const std::string kEndPointsLine = "Введите граничные точки:\r\n";
+inline const std::string kInitialValueLine = "Введите начальное значение функции:\r\n";
+inline const std::string kStepCountLine = "Введите число значений функции на промежутке [a,b]:\r\n";
+inline const std::string kFirstLines = kEndPointsLine + "a = ";
+inline const std::string kAllPrompts = kFirstLines + "b = " + kInitialValueLine + "y0 = y(a) = " + kStepCountLine + "m = ";
 inline const std::string kHeader =
     "|-------|--------------------------------------------------|\r\n"
     "|       |                         Y                        |\r\n"
@@ -26,6 +28,19 @@ inline std::string Row(const std::string& x, const std::string& euler, const std
         return std::string(value.size() < 12 ? 12 - value.size() : 0, ' ') + value + "    |";
     };
     return "| " + x + " |" + cell(euler) + cell(eulerCauchy) + cell(rungeKutta) + "\r\n" + kSeparator;
+}
+
+// The header and rows of a = 0, b = 1, y0 = 0 and `m` steps: every
+// approximation stays 0, and x runs through k/m (shown exactly for an m that
+// divides 1000).
+inline std::string ZeroTable(int m) {
+    std::string table = kHeader;
+    for (int k = 0; k <= m; ++k) {
+        char x[16];
+        std::snprintf(x, sizeof x, "%.3f", static_cast<double>(k) / m);
+        table += Row(x, "0.000000", "0.000000", "0.000000");
+    }
+    return table;
 }
 
 }  // namespace end_to_end

@@ -10,10 +10,11 @@ LC_ALL=C.UTF-8 and checks:
   - m = 2147483647 is accepted and starts the table (killed after the first
     rows);
   - faults: standard output closed, on /dev/full, into a pipe whose reader
-    quits; standard input closed, a directory, ending in the middle of a
-    token; the disk filling up in the middle of a long table.  Each fault ends
-    with exactly one report and exit status 1, and what was written before it
-    is kept.
+    quits, into a file under a file-size limit (`ulimit -f`, SIGXFSZ at its
+    default action); standard input closed, a directory, ending in the middle
+    of a token; the disk filling up in the middle of a long table.  Each fault
+    ends with exactly one report and exit status 1, and what was written
+    before it is kept.
 Prints one line per check and "N passed, N failed"; exits with status 1 if a
 check failed.
 """
@@ -208,6 +209,29 @@ def test_reader_quits():
     expect_report("reader quits", process.returncode, err, "EInOutError", "I/O error 32")
 
 
+def test_file_size_limit():
+    # As `(ulimit -f 1; odecompare > file)` in a shell: the write beyond 1024
+    # bytes fails with EFBIG (27) instead of ending the program by SIGXFSZ,
+    # and the file keeps the first 1024 bytes.  With y0 = 0 every value of
+    # the table is 0 and x runs through k/100.
+    limit = 1024
+    text = dialogue(100, y0="0")
+    table = HEADER + b"".join(row("%.3f" % (k / 100), "0.000000", "0.000000", "0.000000") for k in range(101))
+
+    def limited():
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)  # as a shell leaves it
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+    with tempfile.TemporaryFile() as output:
+        status, _, err = run(text, stdout=output, preexec=limited)
+        output.seek(0)
+        written = output.read()
+    check("file-size limit: no death by a signal", status >= 0, "status %r" % status)
+    expect_report("file-size limit", status, err, "EInOutError", "I/O error 27")
+    check("file-size limit: the file keeps the output's first 1024 bytes", written == (PROMPTS + table)[:limit],
+          "%d bytes: %r" % (len(written), written[-100:]))
+
+
 def test_stdin_closed():
     status, out, err = run(None, stdin=None, preexec=lambda: os.close(0))
     check("standard input closed: the first prompt is kept", out == FIRST_PROMPT, repr(out))
@@ -291,7 +315,7 @@ def main():
         print("no program at " + PROGRAM)
         return 1
     for test in (test_input_ends_in_token, test_stdout_closed, test_stdout_dev_full, test_reader_quits,
-                 test_stdin_closed, test_stdin_directory, test_disk_fills, test_largest_m, test_flat_memory):
+                 test_file_size_limit, test_stdin_closed, test_stdin_directory, test_disk_fills, test_largest_m, test_flat_memory):
         try:
             test()
         except Exception as error:  # a hang or a crash of the harness is a failure of that check

@@ -1,0 +1,158 @@
+// A library for LD_PRELOAD that stands between the program and the system's
+// read and write, for the fault-injection test (io_faults.py).  It touches
+// only reads of standard input and writes of standard output.
+//
+//   ODECOMPARE_FAULT="read N KIND" or "write N KIND" makes the N-th such call
+//   (counted from 1) fail.  KIND is one of
+//     EIO, ENOSPC, EFBIG, EPIPE   a lasting fault: the N-th call and every
+//                                 later one fail with that errno, as a broken
+//                                 device or a full disk stays so;
+//     EINTR, EAGAIN               a passing one: only the N-th call fails;
+//     short                       only the N-th call is cut short: a write
+//                                 takes half of its bytes (at least one), a
+//                                 read returns one byte.
+//   ODECOMPARE_IO_LOG=PATH appends "read COUNT" or "write COUNT" for every
+//   call as the program sees it (-1 for a failure).
+//
+// Standard input is handed out one line per read, as a terminal gives it, so
+// that each answer of the dialogue is a read of its own.
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using ReadFunction = ssize_t (*)(int, void*, size_t);
+using WriteFunction = ssize_t (*)(int, const void*, size_t);
+
+enum class Direction { None, Read, Write };
+
+struct Fault {
+    Direction direction = Direction::None;
+    long call = 0;
+    int error = 0;        // the errno of a failing call
+    bool lasting = false;
+    bool cutShort = false;
+};
+
+struct Injector {
+    bool started = false;
+    ReadFunction systemRead = nullptr;
+    WriteFunction systemWrite = nullptr;
+    Fault fault;
+    long reads = 0;
+    long writes = 0;
+    int log = -1;
+};
+
+Injector injector;
+
+int ErrorNamed(const char* name, bool& lasting) {
+    struct Named {
+        const char* name;
+        int error;
+        bool lasting;
+    };
+    static const Named kErrors[] = {
+        {"EIO", EIO, true},     {"ENOSPC", ENOSPC, true}, {"EFBIG", EFBIG, true},
+        {"EPIPE", EPIPE, true}, {"EINTR", EINTR, false},  {"EAGAIN", EAGAIN, false},
+    };
+    for (const Named& named : kErrors) {
+        if (std::strcmp(named.name, name) == 0) {
+            lasting = named.lasting;
+            return named.error;
+        }
+    }
+    return 0;
+}
+
+Fault ParseFault(const char* text) {
+    Fault fault;
+    char direction[8];
+    char kind[16];
+    long call = 0;
+    if (text == nullptr || std::sscanf(text, "%7s %ld %15s", direction, &call, kind) != 3) return fault;
+    fault.call = call;
+    if (std::strcmp(kind, "short") == 0) {
+        fault.cutShort = true;
+    } else {
+        fault.error = ErrorNamed(kind, fault.lasting);
+        if (fault.error == 0) return Fault{};
+    }
+    if (std::strcmp(direction, "read") == 0) fault.direction = Direction::Read;
+    if (std::strcmp(direction, "write") == 0) fault.direction = Direction::Write;
+    return fault;
+}
+
+void Start() {
+    if (injector.started) return;
+    injector.started = true;
+    injector.systemRead = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
+    injector.systemWrite = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
+    injector.fault = ParseFault(std::getenv("ODECOMPARE_FAULT"));
+    if (const char* path = std::getenv("ODECOMPARE_IO_LOG"))
+        injector.log = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+ssize_t Logged(const char* what, ssize_t result) {
+    if (injector.log >= 0) {
+        const int saved = errno;
+        char line[64];
+        const int length = std::snprintf(line, sizeof line, "%s %ld\n", what, static_cast<long>(result));
+        injector.systemWrite(injector.log, line, static_cast<size_t>(length));
+        errno = saved;
+    }
+    return result;
+}
+
+// What the fault does to call `call` in `direction`: true when the call fails.
+bool Fails(Direction direction, long call) {
+    const Fault& fault = injector.fault;
+    if (fault.direction != direction || fault.error == 0) return false;
+    if (call == fault.call || (fault.lasting && call > fault.call)) {
+        errno = fault.error;
+        return true;
+    }
+    return false;
+}
+
+bool CutShort(Direction direction, long call) {
+    return injector.fault.direction == direction && injector.fault.cutShort && call == injector.fault.call;
+}
+
+// One line of standard input (or less, up to `capacity`), a byte at a time.
+ssize_t ReadLine(int descriptor, char* buffer, size_t capacity) {
+    size_t length = 0;
+    while (length < capacity) {
+        const ssize_t count = injector.systemRead(descriptor, buffer + length, 1);
+        if (count < 0) return length > 0 ? static_cast<ssize_t>(length) : count;
+        if (count == 0) break;
+        if (buffer[length++] == '\n') break;
+    }
+    return static_cast<ssize_t>(length);
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int descriptor, void* buffer, size_t capacity) {
+    Start();
+    if (descriptor != STDIN_FILENO) return injector.systemRead(descriptor, buffer, capacity);
+    const long call = ++injector.reads;
+    if (Fails(Direction::Read, call)) return Logged("read", -1);
+    if (CutShort(Direction::Read, call) && capacity > 1) capacity = 1;
+    return Logged("read", ReadLine(descriptor, static_cast<char*>(buffer), capacity));
+}
+
+extern "C" ssize_t write(int descriptor, const void* data, size_t size) {
+    Start();
+    if (descriptor != STDOUT_FILENO) return injector.systemWrite(descriptor, data, size);
+    const long call = ++injector.writes;
+    if (Fails(Direction::Write, call)) return Logged("write", -1);
+    if (CutShort(Direction::Write, call) && size > 1) size /= 2;
+    return Logged("write", injector.systemWrite(descriptor, data, size));
+}

@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Faults injected into the real program's reads and writes.
+
+    python3 tests/fault_injection/io_faults.py PROGRAM INJECTOR
+
+INJECTOR is the LD_PRELOAD library built from io_fault_injector.cpp (see
+there).  For dialogues of tests/transcripts/ (a table of many 128-byte
+blocks; two problems), the N-th read of standard input and the N-th write of
+standard output fail, for every N of the dialogue and one beyond it, with
+each of these kinds:
+  - lasting faults (EIO, ENOSPC, EFBIG, EPIPE): exit status 1 and the report
+    of the code (EIO is I/O error 1005, ENOSPC "Disk full", EFBIG I/O error
+    27, EPIPE I/O error 32); standard output is exactly what the writes
+    before the failing one were handed, or for a read, what the dialogue had
+    written before that read.  A broken pipe on reading is the end of input
+    instead: the run is that of the input's first N - 1 lines, as the model
+    in tests/model/ has it.
+  - passing faults (EINTR, EAGAIN) and short reads and writes: exactly the
+    transcript and exit status 0.
+Which statement makes each read and write follows from the dialogue's
+statements and the buffering rules (128-byte blocks, a flush at every
+prompt); the writes and reads of an undisturbed run are checked against
+that first.  Every statement's failures must report one address, and
+different statements different ones.
+Prints one line per failed check and a summary; exit status 1 if any failed.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "model"))
+
+import odecompare_model as model  # noqa: E402
+
+TRANSCRIPTS = os.path.join(ROOT, "tests", "transcripts")
+# Two problems (the repeat question answered Y), and one table of 16 steps
+# whose 16th block is filled by a row.
+DIALOGUES = ("two_problems", "hex_0x")
+BLOCK = 128
+
+CRLF = b"\r\n"
+END_POINTS_LINE = "Введите граничные точки:".encode() + CRLF
+INITIAL_VALUE_LINE = "Введите начальное значение функции:".encode() + CRLF
+STEP_COUNT_LINE = "Введите число значений функции на промежутке [a,b]:".encode() + CRLF
+REPEAT_QUESTION = "Сделать еще проверку (Y/N) ".encode()
+
+LASTING = {"EIO": "I/O error 1005", "ENOSPC": "Disk full", "EFBIG": "I/O error 27", "EPIPE": "I/O error 32"}
+PASSING = ("EINTR", "EAGAIN", "short")
+
+failures = []
+runs = 0
+
+
+def check(name, condition, detail=""):
+    if not condition:
+        failures.append(name)
+        print("FAIL " + name + (": " + detail if detail else ""), flush=True)
+
+
+class Expect(Exception):
+    pass
+
+
+def take(transcript, position, text):
+    if not transcript.startswith(text, position):
+        raise Expect("expected %r at byte %d, found %r" % (text, position, transcript[position:position + 80]))
+    return position + len(text)
+
+
+def statements(transcript):
+    """The dialogue's statements in order: (name, bytes, kind) with kind
+    "line" (buffered), "prompt" (flushed) or "read".  The transcript must be
+    that of problems ending normally."""
+    result, position = [], 0
+    while position < len(transcript):
+        for name, text, kind in (("end points line", END_POINTS_LINE, "line"), ("prompt a", b"a = ", "prompt"),
+                                 ("read a", b"", "read"), ("prompt b", b"b = ", "prompt"), ("read b", b"", "read"),
+                                 ("initial value line", INITIAL_VALUE_LINE, "line"),
+                                 ("prompt y0", b"y0 = y(a) = ", "prompt"), ("read y0", b"", "read"),
+                                 ("step count line", STEP_COUNT_LINE, "line"), ("prompt m", b"m = ", "prompt"),
+                                 ("read m", b"", "read")):
+            position = take(transcript, position, text)
+            result.append((name, text, kind))
+        for number in range(1, 6):
+            end = transcript.index(CRLF, position) + 2
+            result.append(("header line %d" % number, transcript[position:end], "line"))
+            position = end
+        rows = 0
+        while not transcript.startswith(REPEAT_QUESTION, position):
+            end = transcript.index(CRLF, position) + 2
+            result.append(("separator" if rows % 2 else "row", transcript[position:end], "line"))
+            position, rows = end, rows + 1
+        position = take(transcript, position, REPEAT_QUESTION)
+        result.append(("repeat question", REPEAT_QUESTION, "prompt"))
+        result.append(("read repeat answer", b"", "read"))
+    return result
+
+
+def writes_and_reads(dialogue):
+    """The writes as (offset in the output, size, statement) and the reads as
+    (output written before it, statement), by the buffering rules."""
+    writes, reads, written, buffered = [], [], 0, 0
+    for name, text, kind in dialogue:
+        if kind == "read":
+            reads.append((written + buffered, name))
+            continue
+        size = len(text)
+        while buffered + size >= BLOCK:  # the block fills: it is written
+            writes.append((written, BLOCK, name))
+            size -= BLOCK - buffered
+            written, buffered = written + BLOCK, 0
+        buffered += size
+        if kind == "prompt" and buffered:
+            writes.append((written, buffered, name))
+            written, buffered = written + buffered, 0
+    return writes, reads
+
+
+REPORT = re.compile(rb"Exception EInOutError in module (.*) at ([0-9A-F]{8})\.\r\n(.*)\.\r\n\r\n")
+
+
+def run(program, injector, data, fault=None, log=None):
+    global runs
+    runs += 1
+    env = dict(os.environ, LC_ALL="C.UTF-8", LD_PRELOAD=injector)
+    # A build with GCC's AddressSanitizer loads its run-time as a shared
+    # library, which insists on coming first; the injector only passes calls on.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0")))
+    env.pop("ODECOMPARE_FAULT", None)
+    if fault:
+        env["ODECOMPARE_FAULT"] = fault
+    if log:
+        env["ODECOMPARE_IO_LOG"] = log
+    process = subprocess.run([program], input=data, capture_output=True, env=env, timeout=60)
+    return process.returncode, process.stdout, process.stderr
+
+
+def test_dialogue(program, injector, name, addresses):
+    def fixture(extension):
+        with open(os.path.join(TRANSCRIPTS, name + extension), "rb") as f:
+            return f.read()
+
+    data, transcript = fixture(".in"), fixture(".utf8.out")
+    lines = data.splitlines(keepends=True)
+    try:
+        dialogue = statements(transcript)
+    except (Expect, ValueError) as error:
+        check(name + ": the transcript is a dialogue of whole problems", False, str(error))
+        return
+    writes, reads = writes_and_reads(dialogue)
+    check(name + ": one answer per line", len(reads) == len(lines), "%d reads, %d lines" % (len(reads), len(lines)))
+    undisturbed = (0, transcript, b"")
+
+    # The undisturbed run makes exactly the reads and writes of the rules.
+    with tempfile.TemporaryDirectory() as directory:
+        log = os.path.join(directory, "log")
+        result = run(program, injector, data, log=log)
+        calls = []
+        if os.path.exists(log):
+            with open(log) as f:
+                calls = [tuple(line.split()) for line in f]
+    check(name + ": undisturbed run", result == undisturbed, repr(result)[:300])
+    check(name + ": the writes are the blocks and flushes of the rules",
+          [int(count) for kind, count in calls if kind == "write"] == [size for _, size, _ in writes],
+          repr(calls))
+    check(name + ": one read per answer line",
+          [int(count) for kind, count in calls if kind == "read"] == [len(line) for line in lines], repr(calls))
+
+    module = os.path.basename(program).encode()
+    for direction, count in (("write", len(writes)), ("read", len(reads))):
+        for number in range(1, count + 2):
+            for kind in list(LASTING) + list(PASSING):
+                fault = "%s %d %s" % (direction, number, kind)
+                label = "%s: %s" % (name, fault)
+                status, out, err = run(program, injector, data, fault)
+                if number > count or kind in PASSING:
+                    check(label + " leaves the run as it was", (status, out, err) == undisturbed,
+                          "status %r, stderr %r, %d of %d bytes" % (status, err[:200], len(out), len(transcript)))
+                    continue
+                if direction == "read" and kind == "EPIPE":
+                    expected = model.run(b"".join(lines[:number - 1]), "utf8", module.decode())
+                    masked = re.sub(rb" at [0-9A-F]{8}\.", b" at ????????.", err)
+                    check(label + " is the end of input", (out, masked, status) == expected,
+                          "status %r, stderr %r" % (status, err[:200]))
+                    continue
+                offset, statement = (writes[number - 1][0], writes[number - 1][2]) if direction == "write" \
+                    else reads[number - 1]
+                match = REPORT.fullmatch(err)
+                check(label + ": exit status 1", status == 1, "status %r" % status)
+                check(label + ": report " + LASTING[kind],
+                      match is not None and match.group(1) == module and match.group(3) == LASTING[kind].encode(),
+                      repr(err[:300]))
+                check(label + ": the output before the fault, nothing after it", out == transcript[:offset],
+                      "%d bytes, expected %d" % (len(out), offset))
+                if match:
+                    addresses.setdefault(statement, set()).add(match.group(2).decode())
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__)
+        return 2
+    program, injector = os.path.abspath(argv[1]), os.path.abspath(argv[2])
+    addresses = {}
+    for name in DIALOGUES:
+        test_dialogue(program, injector, name, addresses)
+    for statement, found in sorted(addresses.items()):
+        check("%s reports one address" % statement, len(found) == 1, " ".join(sorted(found)))
+    owners = {}
+    for statement, found in addresses.items():
+        for address in found:
+            owners.setdefault(address, []).append(statement)
+    for address, statements_at in sorted(owners.items()):
+        check("address %s is one statement's" % address, len(statements_at) == 1, ", ".join(sorted(statements_at)))
+    print("%d runs, %d statements with failures reported: %s" % (runs, len(addresses), ", ".join(sorted(addresses))))
+    print("%d checks failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
