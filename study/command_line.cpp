@@ -183,7 +183,7 @@ Options:
   -o, --output FILE   draw the pictures into FILE, PNG or SVG by the ending
                       of its name (.png or .svg), one picture above the other
       --terminal-plot draw the pictures as text on standard output even when
-                      it is not a terminal (80 columns, 24 lines each)
+                      it is not a terminal (80 columns, 32 lines each)
       --no-plot       the text report only
                       (without any of these three, the pictures are drawn as
                       text when standard output is a terminal, to its width)

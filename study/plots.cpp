@@ -92,12 +92,14 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
     std::string script;
     char stepText[48];
     std::snprintf(stepText, sizeof stepText, "%.6Lg", h);
-    script += "set title \"y' = x y,  y(" + request.a + ") = " + request.y0 + ":  the three methods with m = " +
-              std::to_string(m) + " (h = " + stepText + ") and the exact solution\"\n";
+    script += "set title \"y' = x y, y(" + request.a + ") = " + request.y0 + ", m = " + std::to_string(m) +
+              " (h = " + stepText + "): the three methods and the exact solution\"\n";
     script += "unset logscale\nset autoscale\nset xlabel 'x'\nset ylabel 'y'\n";
     script += "set xrange [" + DataNumber(std::fmin(request.aValue, request.bValue)) + ":" +
               DataNumber(std::fmax(request.aValue, request.bValue)) + "]\n";
-    script += "set key left top box opaque\nset grid\n";
+    // Text has no room for a grid, and a key inside would hide the curves.
+    script += setup.kind == PictureKind::Text ? "set key outside below center vertical maxrows 2\nunset grid\n"
+                                              : "set key left top box opaque\nset grid\n";
     script += "plot $exact using 1:2 with lines lw 3 lc rgb '#000000' title 'exact y0 exp((x^2-a^2)/2)'";
     for (int method = 0; method < kMethodCount; ++method) {
         script += ", \\\n  $solution using 1:" + std::to_string(method + 2) + " with linespoints lc rgb '" +
@@ -108,6 +110,32 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
     return script + "\n";
 }
 
+// The steps themselves as the tics of the h axis, when there are few enough.
+std::string StepTics(const StudyResult& result) {
+    constexpr std::size_t kMostTics = 8;
+    if (result.refinements.size() > kMostTics) return "set xtics autofreq\n";
+    std::string tics;
+    for (const Refinement& refinement : result.refinements) {
+        char label[48];
+        std::snprintf(label, sizeof label, "%.6Lg", std::fabs(refinement.h));
+        tics += std::string(tics.empty() ? "" : ", ") + "'" + label + "' " + DataNumber(std::fabs(refinement.h));
+    }
+    return "set xtics (" + tics + ")\n";
+}
+
+// What the line of the table's limit is called: 5e-5 wherever the cells show
+// six decimals.
+std::string LimitTitle(const StudyResult& result) {
+    for (const Refinement& refinement : result.refinements) {
+        for (const MethodError& error : refinement.errors) {
+            if (error.measured && std::fabs(error.threshold - 5e-5L) > 1e-12L) {
+                return "table's limit, 100 x half its last digit";
+            }
+        }
+    }
+    return "table's limit, 100 x 5e-7";
+}
+
 std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
     long double smallest = 0, largest = 0;
     for (const Refinement& refinement : result.refinements) {
@@ -115,15 +143,18 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
         if (smallest == 0 || h < smallest) smallest = h;
         if (h > largest) largest = h;
     }
+    const bool text = setup.kind == PictureKind::Text;
     std::string script;
-    script += "set title 'Error at x = b against the step h (log-log): slopes show the orders'\n";
-    script += "set logscale xy\nset autoscale y\nset format y '10^{%L}'\nset format x '%g'\n";
-    if (setup.kind == PictureKind::Text) script += "set format y '%.0e'\n";
+    script += "set title 'Error at x = b against the step h, log-log: the slope is the order'\n";
+    script += "set logscale xy\nset autoscale y\n";
+    script += text ? "set format y '%.0e'\n" : "set format y '10^{%L}'\n";
     script += "set xrange [" + DataNumber(smallest / 1.5) + ":" + DataNumber(largest * 1.5) + "]\n";
+    script += StepTics(result);
     script += "set xlabel 'step h = (b - a)/m'\nset ylabel '|error| at x = b'\n";
-    script += "set key left top box opaque\nset grid\n";
+    // Below the axes the key hides nothing.
+    script += text ? "set key outside below center vertical maxrows 4 nobox\nunset grid\n"
+                   : "set key outside below center vertical maxrows 4 box height 1\nset bmargin 10\nset grid\n";
     std::string plots;
-    bool belowTitled = false;
     bool anyBelow = false;
     bool anyLimit = false;
     for (const Refinement& refinement : result.refinements) {
@@ -132,14 +163,15 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
             anyLimit = anyLimit || error.measured;
         }
     }
+    const std::string pointSize = text ? "" : " ps 1.5";
     for (int method = 0; method < kMethodCount; ++method) {
         const std::string colour = std::string("lc rgb '") + kColours[method] + "'";
         const int order = TheoreticalOrder(method);
         if (!plots.empty()) plots += ", \\\n  ";
         plots += "$errors using 1:" + std::to_string(method + 2) + " with linespoints " + colour + " pt " +
-                 std::to_string(kPoints[method]) + (setup.kind == PictureKind::Text ? "" : " ps 1.5") + " title '" +
-                 kTitles[method] + "'";
+                 std::to_string(kPoints[method]) + pointSize + " title '" + kTitles[method] + "'";
         // The reference line through the method's coarsest error that the table shows.
+        bool referenced = false;
         for (const Refinement& refinement : result.refinements) {
             const MethodError& error = refinement.errors[method];
             if (!error.measured || error.belowTable || error.error <= 0) continue;
@@ -148,17 +180,23 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
                       DataNumber(h) + ")**" + std::to_string(order) + "\n";
             plots += ", \\\n  slope" + std::to_string(order) + "(x) with lines dt 2 " + colour + " title 'slope " +
                      std::to_string(order) + "'";
+            referenced = true;
             break;
         }
+        // Keeps the key's rows one method each.
+        if (!referenced) plots += ", \\\n  keyentry with lines lc rgb '#ffffff' title ' '";
         if (anyBelow) {
             plots += ", \\\n  $errors using 1:" + std::to_string(method + 5) + " with points " + colour + " pt " +
-                     std::to_string(kHollowPoints[method]) + (setup.kind == PictureKind::Text ? "" : " ps 1.5");
-            plots += belowTitled ? " notitle" : " title 'below what the table shows'";
-            belowTitled = true;
+                     std::to_string(kHollowPoints[method]) + pointSize + " notitle";
         }
     }
+    if (anyBelow) {
+        plots += ", \\\n  keyentry with points pt 6" + pointSize +
+                 " lc rgb '#404040' title 'hollow: below the limit'";
+    }
     if (anyLimit) {
-        plots += ", \\\n  $errors using 1:8 with lines dt 3 lw 2 lc rgb '#707070' title '100 x the table''s last half digit'";
+        plots += ", \\\n  $errors using 1:8 with lines dt 3 lw 2 lc rgb '#707070' title \"" + LimitTitle(result) +
+                 "\"";
     }
     return script + "plot " + plots + "\n";
 }

@@ -21,7 +21,7 @@ enum class PictureKind { Png, Svg, Text };
 struct PictureSetup {
     PictureKind kind = PictureKind::Text;
     int columns = 80;  // the size of each text picture, in characters
-    int lines = 24;
+    int lines = 32;
 };
 
 // The size of a PNG or SVG picture (both pictures, one above the other).

@@ -102,11 +102,18 @@ std::string FormatReport(const StudyRequest& request, const std::vector<Refineme
                   "(m2, e2); m does not always double, so this stands for log2(e(m)/e(2m)).\n";
     }
     report += "\n";
-    report += "                      " "  Euler             " "  Euler-Cauchy      " "  Runge-Kutta\n";
-    report += "         m          h " "  error      order  " "  error      order  " "  error      order\n";
+    // Columns: m, h, then for each method its error and order, 76 characters.
+    std::string methods = std::string(19, ' ');
+    std::string titles = Padded("m", 8) + Padded("h", 11);
+    for (int method = 0; method < kMethodCount; ++method) {
+        methods += "  " + PaddedRight(kMethodNames[method], 17);
+        titles += "  " + PaddedRight("error", 10) + " " + Padded("order", 6);
+    }
+    while (methods.back() == ' ') methods.pop_back();
+    report += methods + "\n" + titles + "\n";
     bool anyBelow = false;
     for (const Refinement& refinement : refinements) {
-        std::string line = Padded(std::to_string(refinement.m), 10) + Padded(Format("%.6Lg", refinement.h), 11) + " ";
+        std::string line = Padded(std::to_string(refinement.m), 8) + Padded(Format("%.6Lg", refinement.h), 11);
         for (int method = 0; method < kMethodCount; ++method) {
             const MethodError& error = refinement.errors[method];
             std::string errorText = "n/a";
@@ -115,7 +122,7 @@ std::string FormatReport(const StudyRequest& request, const std::vector<Refineme
             std::string orderText;
             if (refinement.orders[method]) orderText = Format("%.3Lf", *refinement.orders[method]);
             else if (&refinement != &refinements.front()) orderText = "-";
-            line += "  " + PaddedRight(errorText, 10) + " " + Padded(orderText, 6) + "  ";
+            line += "  " + PaddedRight(errorText, 10) + " " + Padded(orderText, 6);
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         report += line + "\n";
