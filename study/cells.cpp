@@ -51,14 +51,14 @@ bool ReadCell(std::string_view text, CellValue& cell) {
                                   : -decimals;
         halfUnit = 0.5L * std::pow(10.0L, static_cast<long double>(lastShown));
     } else {
-        // Scientific: one digit, the point, decimals, E, a signed exponent.
+        // Scientific: one digit, the point, decimals, E, a signed four-digit exponent.
         if (integerDigits != 1 || text[at] != 'E') return false;
         ++at;
         if (at == text.size() || (text[at] != '+' && text[at] != '-')) return false;
         const bool negativeExponent = text[at] == '-';
         ++at;
         const std::size_t exponentStart = at;
-        if (TakeDigits(text, at) == 0 || at != text.size()) return false;
+        if (TakeDigits(text, at) != 4 || at != text.size()) return false;
         const int exponent = std::atoi(std::string(text.substr(exponentStart)).c_str());
         halfUnit = 0.5L * std::pow(10.0L, static_cast<long double>((negativeExponent ? -exponent : exponent) - decimals));
     }
