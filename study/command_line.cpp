@@ -198,13 +198,14 @@ looked up in PATH and gets its script on standard input.
 
 Exit status:
   0  the report, and the pictures asked for, are done; also when gnuplot is
-     missing and no picture was asked for by -o or --terminal-plot (a warning
-     is written to standard error then)
+     missing and the pictures were due only because standard output is a
+     terminal (a warning on standard error says so)
   1  odecompare could not be run or failed: the message says on which M, and
      odecompare's own report why
-  2  the command line is wrong (nothing was run)
+  2  the command line is wrong, or the picture file cannot be made there;
+     nothing was run
   3  the report was written but the pictures asked for by -o or
-     --terminal-plot were not, or gnuplot failed
+     --terminal-plot were not: gnuplot is missing or failed
 )";
 }
 

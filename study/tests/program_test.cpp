@@ -138,14 +138,23 @@ TEST(Program, OdecompareFailureGivesStatusOneAndItsReason) {
         << run.error;
 }
 
-// odecompare writes its tables in the locale's charset; the report is the same.
-TEST(Program, SameReportWhateverTheLocale) {
+// odecompare writes its texts in the locale's charset: code page 866 (a
+// locale made with localedef) gives the same report as UTF-8.
+TEST(Program, SameReportWhateverTheLocalesCharset) {
+    study_test::ScratchDirectory locales;
+    const StudyRun made = study_test::RunProcess(
+        {"/usr/bin/localedef", "--no-archive", "-c", "-i", "ru_RU", "-f", "IBM866", locales.Path() + "/ru_RU.IBM866"});
+    if (study_test::ReadFile(locales.Path() + "/ru_RU.IBM866/LC_CTYPE").empty()) {
+        if (study_test::InContinuousIntegration()) FAIL() << "localedef failed: " << made.error;
+        GTEST_SKIP() << "no code page 866 locale here (localedef, package locales)";
+    }
     const std::vector<std::string> arguments = With({"--no-plot", "0", "1", "3", "5", "7"});
     const StudyRun utf8 = RunStudyProgram(arguments, {"LC_ALL=C.UTF-8"});
-    const StudyRun plain = RunStudyProgram(arguments, {"LC_ALL=C"});
+    const StudyRun cp866 = RunStudyProgram(arguments, {"LOCPATH=" + locales.Path(), "LC_ALL=ru_RU.IBM866"});
     ASSERT_EQ(utf8.status, 0) << utf8.error;
-    EXPECT_EQ(plain.output, utf8.output);
-    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(cp866.status, 0) << cp866.error;
+    EXPECT_EQ(cp866.output, utf8.output);
+    EXPECT_TRUE(Contains(utf8.output, "Last order the table shows"));
 }
 
 TEST(Program, GnuplotMissing) {
@@ -202,6 +211,10 @@ TEST(Program, PngPicture) {
 
 TEST(Program, SvgPictureParses) {
     REQUIRE_GNUPLOT();
+    if (std::string(PYTHON_PROGRAM).empty()) {
+        if (study_test::InContinuousIntegration()) FAIL() << "no Python in CI to parse the SVG";
+        GTEST_SKIP() << "no Python here to parse the SVG";
+    }
     study_test::ScratchDirectory scratch;
     const std::string picture = scratch.Path() + "/study.svg";
     const StudyRun run = RunStudyProgram(With({"-o", picture, "0", "2", "1000", "8", "16", "32"}));
@@ -246,27 +259,33 @@ TEST(Program, TextPicturesHaveTheirSize) {
     EXPECT_TRUE(lines[lines.size() - 65].empty());
 }
 
-// On a terminal the pictures come by themselves, as wide as the terminal
-// and one line less high.
-TEST(Program, TextPicturesFillTheTerminal) {
-    REQUIRE_GNUPLOT();
+struct TerminalRun {
+    std::string shown;
+    int status = -1;
+};
+
+// Runs the study on a pseudo-terminal of the given size (raw: the bytes as
+// written) until it and gnuplot have closed it.
+TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& path, int columns, int rows) {
+    TerminalRun run;
+    std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
     int master = -1;
     winsize size{};
-    size.ws_col = 100;
-    size.ws_row = 41;
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
     termios settings{};
     cfmakeraw(&settings);
-    const std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "0", "2", "1000", "8", "16"};
     const pid_t child = forkpty(&master, nullptr, &settings, &size);
-    ASSERT_GE(child, 0) << "no pseudo-terminal here";
+    if (child < 0) return run;
     if (child == 0) {
+        setenv("PATH", path.c_str(), 1);
         std::vector<char*> argv;
         for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    std::string shown;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd descriptor{master, POLLIN, 0};
@@ -274,16 +293,34 @@ TEST(Program, TextPicturesFillTheTerminal) {
         char buffer[4096];
         const ssize_t count = read(master, buffer, sizeof buffer);
         if (count <= 0) break;  // EIO once the study and gnuplot have closed the terminal
-        shown.append(buffer, static_cast<std::size_t>(count));
+        run.shown.append(buffer, static_cast<std::size_t>(count));
     }
     int status = 0;
     waitpid(child, &status, 0);
     close(master);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::vector<std::string> lines = Lines(shown);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+// On a terminal the pictures come by themselves, as wide as the terminal
+// and one line less high.
+TEST(Program, TextPicturesFillTheTerminal) {
+    REQUIRE_GNUPLOT();
+    const TerminalRun run = RunOnTerminal({"0", "2", "1000", "8", "16"}, std::getenv("PATH") != nullptr ? std::getenv("PATH") : "", 100, 41);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> lines = Lines(run.shown);
     ASSERT_GT(lines.size(), 80u);
     for (auto line = lines.end() - 80; line != lines.end(); ++line) EXPECT_EQ(line->size(), 100u) << "[" << *line << "]";
+}
+
+// Pictures due only because of the terminal: without gnuplot a warning, the
+// report, and status 0.
+TEST(Program, GnuplotMissingOnATerminal) {
+    study_test::ScratchDirectory empty;
+    const TerminalRun run = RunOnTerminal({"0", "2", "1000", "8", "16"}, empty.Path(), 100, 41);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Contains(run.shown, "Last order the table shows")) << run.shown;
+    EXPECT_TRUE(Contains(run.shown, "odecompare-study: gnuplot is not in PATH")) << run.shown;
 }
 
 }  // namespace
