@@ -25,6 +25,7 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
 bool ParseCommandLine(const std::vector<std::string>& arguments, StudyRequest& request, std::string& problem) {
     std::vector<std::string> positional;
     std::string doublings;
+    bool hasDoublings = false;
     bool optionsEnded = false;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& word = arguments[at];
@@ -76,6 +77,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, StudyRequest& r
             request.program = value;
         } else if (name == "--doublings") {
             doublings = value;
+            hasDoublings = true;
         } else {
             if (request.plot != PlotTarget::Automatic) {
                 problem = "choose one of -o, --terminal-plot and --no-plot";
@@ -98,7 +100,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, StudyRequest& r
         problem = "give a, b, y0 and at least one number of steps m";
         return false;
     }
-    if (!doublings.empty() && positional.size() != 4) {
+    if (hasDoublings && positional.size() != 4) {
         problem = "with --doublings give a single m, the first";
         return false;
     }
@@ -131,11 +133,15 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, StudyRequest& r
         }
         request.stepCounts.push_back(m);
     }
-    if (!doublings.empty()) {
+    if (hasDoublings) {
+        constexpr int kMostDoublings = 30;
         int count = 0;
-        std::string why;
-        if (!CheckStepCount(doublings, count, why)) {
-            problem = "--doublings: " + why;
+        for (const char digit : doublings) {
+            count = std::isdigit(static_cast<unsigned char>(digit)) && count <= kMostDoublings ? count * 10 + (digit - '0')
+                                                                                               : kMostDoublings + 1;
+        }
+        if (doublings.empty() || count > kMostDoublings) {
+            problem = "--doublings: \"" + doublings + "\" is not a whole number from 0 to " + std::to_string(kMostDoublings);
             return false;
         }
         for (int doubling = 0; doubling < count; ++doubling) {

@@ -66,6 +66,8 @@ std::string Summary(int method, const std::vector<Refinement>& refinements) {
         line += Format("%.3Lf", order) + " from m = " + std::to_string(refinements[last - 1].m) + " to " +
                 std::to_string(refinements[last].m) + (reached ? ", near " : ", not yet near ") +
                 std::to_string(expected);
+    } else if (refinements.size() < 2) {
+        line += "no order from a single m: give two or more";
     } else {
         line += "no order can be observed";
     }
