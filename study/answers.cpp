@@ -38,7 +38,12 @@ bool HasRealShape(std::string_view text) {
     return at == text.size();
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace
 

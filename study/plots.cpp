@@ -40,7 +40,7 @@ std::string Terminal(const PictureSetup& setup) {
     case PictureKind::Png:
         return "set terminal pngcairo size " + size + " font 'Sans,13' linewidth 1.5\n";
     case PictureKind::Svg:
-        return "set terminal svg size " + size + " font 'Sans,13' linewidth 1.5 background '#ffffff'\n";
+        return "set terminal svg size " + size + " font 'Sans,15' linewidth 1.5 background '#ffffff'\n";
     case PictureKind::Text:
         break;
     }
