@@ -1,0 +1,218 @@
+#include "study/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "study/answers.h"
+
+namespace study {
+namespace {
+
+constexpr int kLargestStepCount = 2147483647;
+
+bool IsNumberWord(const std::string& word) {
+    return word.size() >= 2 && word[0] == '-' && (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
+    if (text.size() < ending.size()) return false;
+    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char wanted, char seen) { return wanted == std::tolower(static_cast<unsigned char>(seen)); });
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& arguments, StudyRequest& request, std::string& problem) {
+    std::vector<std::string> positional;
+    std::string doublings;
+    bool hasDoublings = false;
+    bool optionsEnded = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& word = arguments[at];
+        if (optionsEnded || word.empty() || word[0] != '-' || word == "-" || IsNumberWord(word)) {
+            positional.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "-h" || word == "--help") {
+            request.help = true;
+            return true;
+        }
+        if (word == "--terminal-plot" || word == "--no-plot") {
+            if (request.plot != PlotTarget::Automatic) {
+                problem = "choose one of -o, --terminal-plot and --no-plot";
+                return false;
+            }
+            request.plot = word == "--no-plot" ? PlotTarget::None : PlotTarget::Terminal;
+            continue;
+        }
+        // Options with a value: "--name value", "--name=value", "-o value", "-ovalue".
+        std::string name = word;
+        std::string value;
+        bool hasValue = false;
+        if (word.rfind("--", 0) == 0 && word.find('=') != std::string::npos) {
+            name = word.substr(0, word.find('='));
+            value = word.substr(word.find('=') + 1);
+            hasValue = true;
+        } else if (word.rfind("-o", 0) == 0 && word.size() > 2) {
+            name = "-o";
+            value = word.substr(2);
+            hasValue = true;
+        }
+        if (name != "-o" && name != "--output" && name != "--program" && name != "--doublings") {
+            problem = "unknown option " + word;
+            return false;
+        }
+        if (!hasValue) {
+            if (at + 1 == arguments.size()) {
+                problem = "option " + name + " needs a value";
+                return false;
+            }
+            value = arguments[++at];
+        }
+        if (name == "--program") {
+            request.program = value;
+        } else if (name == "--doublings") {
+            doublings = value;
+            hasDoublings = true;
+        } else {
+            if (request.plot != PlotTarget::Automatic) {
+                problem = "choose one of -o, --terminal-plot and --no-plot";
+                return false;
+            }
+            if (EndsWithIgnoringCase(value, ".png")) {
+                request.pictureFormat = PictureFormat::Png;
+            } else if (EndsWithIgnoringCase(value, ".svg")) {
+                request.pictureFormat = PictureFormat::Svg;
+            } else {
+                problem = "the picture file's name must end in .png or .svg: " + value;
+                return false;
+            }
+            request.plot = PlotTarget::File;
+            request.pictureFile = value;
+        }
+    }
+
+    if (positional.size() < 4) {
+        problem = "give a, b, y0 and at least one number of steps m";
+        return false;
+    }
+    if (hasDoublings && positional.size() != 4) {
+        problem = "with --doublings give a single m, the first";
+        return false;
+    }
+    const char* names[] = {"a", "b", "y0"};
+    std::string* texts[] = {&request.a, &request.b, &request.y0};
+    long double* values[] = {&request.aValue, &request.bValue, &request.y0Value};
+    for (int index = 0; index < 3; ++index) {
+        std::string why;
+        if (!CheckRealAnswer(positional[static_cast<std::size_t>(index)], *values[index], why)) {
+            problem = std::string(names[index]) + ": " + why;
+            return false;
+        }
+        *texts[index] = positional[static_cast<std::size_t>(index)];
+    }
+    if (request.aValue == request.bValue) {
+        problem = "a and b must differ: the interval [a, b] is empty";
+        return false;
+    }
+    for (std::size_t index = 3; index < positional.size(); ++index) {
+        int m = 0;
+        std::string why;
+        if (!CheckStepCount(positional[index], m, why)) {
+            problem = "m: " + why;
+            return false;
+        }
+        if (!request.stepCounts.empty() && m <= request.stepCounts.back()) {
+            problem = "the numbers of steps must increase: " + std::to_string(m) + " after " +
+                      std::to_string(request.stepCounts.back());
+            return false;
+        }
+        request.stepCounts.push_back(m);
+    }
+    if (hasDoublings) {
+        constexpr int kMostDoublings = 30;
+        int count = 0;
+        for (const char digit : doublings) {
+            count = std::isdigit(static_cast<unsigned char>(digit)) && count <= kMostDoublings ? count * 10 + (digit - '0')
+                                                                                               : kMostDoublings + 1;
+        }
+        if (doublings.empty() || count > kMostDoublings) {
+            problem = "--doublings: \"" + doublings + "\" is not a whole number from 0 to " + std::to_string(kMostDoublings);
+            return false;
+        }
+        for (int doubling = 0; doubling < count; ++doubling) {
+            const int m = request.stepCounts.back();
+            if (m > kLargestStepCount / 2) {
+                problem = "--doublings: " + std::to_string(count) + " doublings of " +
+                          std::to_string(request.stepCounts.front()) + " steps are more than odecompare can count";
+                return false;
+            }
+            request.stepCounts.push_back(2 * m);
+        }
+    }
+    return true;
+}
+
+std::string HelpText() {
+    return R"(Usage: odecompare-study [OPTION]... A B Y0 M [M]...
+  or:  odecompare-study [OPTION]... --doublings N A B Y0 M
+Runs odecompare on y' = x*y, y(A) = Y0 over [A, B] for every number of steps
+M in turn (with --doublings: M, 2M, 4M, ..., 2^N M), reads its tables and
+reports how far each method's value at x = B lies from the exact solution
+y(x) = Y0*exp((x^2 - A^2)/2), and how fast that error shrinks as the step
+h = (B - A)/M does: the observed order between two successive M,
+
+    p = log(e1/e2) / log(M2/M1),   which is log2(e(M)/e(2M)) when M doubles,
+
+tends to 1 for Euler's method, 2 for the Euler-Cauchy method and 4 for the
+Runge-Kutta method.  The numbers of steps must increase; they need not double.
+
+The error is |table value - y(B)| at the last row of each table.  The exact
+value is taken at B itself: the last row's x is B up to rounding in its last
+bits (odecompare adds h M times), and the table shows x with 3 decimals only.
+
+An error below 100 times half a unit of the table's last digit (5e-7 with six
+decimals, so 5e-5) is marked "*": it is mostly the table's own rounding, so it
+gives no order, neither with the coarser nor with the finer M beside it.  The
+problem is linear, so every error is proportional to Y0: a larger Y0 lifts
+small errors above what the table can show.
+
+Then it draws two pictures with gnuplot: the three approximations and the
+exact solution for the largest M, and the errors against h on log-log axes
+with reference lines of slopes 1, 2 and 4.
+
+Options:
+  -o, --output FILE   draw the pictures into FILE, PNG or SVG by the ending
+                      of its name (.png or .svg), one picture above the other
+      --terminal-plot draw the pictures as text on standard output even when
+                      it is not a terminal (80 columns, 32 lines each)
+      --no-plot       the text report only
+                      (without any of these three, the pictures are drawn as
+                      text when standard output is a terminal, to its width)
+      --doublings N   take M and N doublings of it
+      --program PATH  the odecompare to run (default: the one in the directory
+                      of this program)
+  -h, --help          this text
+
+A word that begins with "-" and a digit or "." is a number, such as -1.5.
+odecompare runs with this program's environment (its locale); gnuplot is
+looked up in PATH and gets its script on standard input.
+
+Exit status:
+  0  the report, and the pictures asked for, are done; also when gnuplot is
+     missing and the pictures were due only because standard output is a
+     terminal (a warning on standard error says so)
+  1  odecompare could not be run or failed: the message says on which M, and
+     odecompare's own report why
+  2  the command line is wrong, or the picture file cannot be made there;
+     nothing was run
+  3  the report was written but the pictures asked for by -o or
+     --terminal-plot were not: gnuplot is missing or failed
+)";
+}
+
+}  // namespace study

@@ -1,0 +1,132 @@
+#include "study/tests/run_study.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace study_test {
+namespace {
+
+std::string TemporaryParent() {
+    const char* directory = std::getenv("TMPDIR");
+    return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+}
+
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+void RemoveTree(const std::string& path) {
+    if (DIR* directory = opendir(path.c_str())) {
+        while (const dirent* entry = readdir(directory)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string inner = path + "/" + name;
+            struct stat status {};
+            if (lstat(inner.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) RemoveTree(inner);
+            else unlink(inner.c_str());
+        }
+        closedir(directory);
+    }
+    rmdir(path.c_str());
+}
+
+}  // namespace
+
+std::string OdecomparePath() { return ODECOMPARE_PROGRAM_PATH; }
+
+StudyRun RunStudyProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<std::string> words = {STUDY_PROGRAM_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunProcess(words, environment);
+}
+
+StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment) {
+    ScratchDirectory scratch;
+    const std::string outputPath = scratch.Path() + "/output";
+    const std::string errorPath = scratch.Path() + "/error";
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool replaced = false;
+        for (const std::string& added : environment) replaced = replaced || NameOf(added) == NameOf(*entry);
+        if (!replaced) entries.push_back(*entry);
+    }
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const int input = open("/dev/null", O_RDONLY);
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(input, 0);
+        dup2(output, 1);
+        dup2(error, 2);
+        for (int fd = 3; fd < 256; ++fd) close(fd);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    int waitStatus = 0;
+    waitpid(child, &waitStatus, 0);
+    StudyRun run;
+    run.output = ReadFile(outputPath);
+    run.error = ReadFile(errorPath);
+    if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+    return run;
+}
+
+ScratchDirectory::ScratchDirectory() {
+    std::string pattern = TemporaryParent() + "/odecompare-study-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() { RemoveTree(path_); }
+
+std::vector<std::string> ScratchDirectory::Entries() const {
+    std::vector<std::string> names;
+    if (DIR* directory = opendir(path_.c_str())) {
+        while (const dirent* entry = readdir(directory)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(directory);
+    }
+    return names;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool GnuplotAvailable() {
+    const char* path = std::getenv("PATH");
+    std::istringstream directories(path != nullptr ? path : "");
+    std::string directory;
+    while (std::getline(directories, directory, ':')) {
+        if (!directory.empty() && access((directory + "/gnuplot").c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+bool InContinuousIntegration() {
+    const char* value = std::getenv("CI");
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace study_test
