@@ -87,6 +87,11 @@ check_program_on_path() {
     fail "$found: the output differs from the README's example"
   fi
   echo "$found: the README's example, byte for byte"
+  # The companion finds the odecompare beside it.
+  found=$(command -v odecompare-study) || fail "odecompare-study is not on the PATH"
+  odecompare-study --no-plot 0 2 1000 8 16 >"$work/study" || fail "$found ended with status $?"
+  grep -q 'Runge-Kutta' "$work/study" || fail "$found: no report"
+  echo "$found: a report from the odecompare beside it"
 }
 
 # Shows an installed page with man -l (no warning allowed) and checks that

@@ -23,7 +23,11 @@ side in a text table. It is meant for students and teachers of numerical
 methods; its dialogue is in Russian.
 
 Every real is an 80-bit extended value and every operation is rounded once,
-so the digits are the same to the last one on every run.]])
+so the digits are the same to the last one on every run.
+
+odecompare-study runs odecompare for a series of step counts, reports each
+method's error against the exact solution and the observed orders, and
+draws them with gnuplot.]])
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack_checks.cmake")
@@ -44,6 +48,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # odecompare-study draws its pictures with gnuplot; its text report needs none.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
   # A cross build's package is for its target: the Debian architecture of
   # the compiler's GNU system type (CPack's own guess is the build machine's).
   if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
