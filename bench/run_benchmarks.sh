@@ -17,6 +17,8 @@
 # each ratio formed within one repetition so that slow spells of the machine
 # cancel.  Then the peak resident set of the program at m = 10^3 and m = 10^7
 # (output into a discarding pipe).
+# The wall-time target is the build's: 1.25 for the x87 long double, 1.5 for
+# the software real (read from the build's CMakeCache.txt).
 # --quick uses m = 2*10^4 (10^5 for the memory check) and, unless told
 # otherwise, 3 repetitions: it checks that everything runs; its figures are
 # not the ones to report.
@@ -81,6 +83,19 @@ run_floor() {
     echo "$wall $user $sys $(cut -d' ' -f4- <<<"$result")"
 }
 
+# The build's kind of real sets the wall-time target: the x87 long double's
+# is 1.25 times the floor, the software real's 1.5 (and only the x87 build
+# has a CPU target against printf).
+if grep -q '^ODECOMPARE_SOFTWARE_REAL:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+    real_kind="the software 80-bit real"
+    wall_target=1.5
+    printf_target=0
+else
+    real_kind="the x87 long double"
+    wall_target=1.25
+    printf_target=0.5
+fi
+
 answers "$m" >"$work/input"
 run --stdin "$work/input" --stdout "$work/expected" -- "$program" >/dev/null
 table_lines=$((5 + 2 * (m + 1)))
@@ -93,6 +108,7 @@ bytes=$(stat -c %s "$work/expected")
 
 echo "odecompare whole-process benchmark"
 echo "machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p' | head -1)"
+echo "Real: $real_kind"
 echo "m = $m: $table_lines table lines, $bytes bytes of output; $repetitions repetitions"
 echo
 
@@ -108,7 +124,7 @@ for ((r = 1; r <= repetitions; r++)); do
 done
 
 # Columns of runs: repetition, kind, wall, user, sys, maxrss, status.
-awk -v lines="$table_lines" '
+awk -v lines="$table_lines" -v wallTarget="$wall_target" -v printfTarget="$printf_target" '
 function median(values, count,    sorted, i, j, t) {
     for (i = 1; i <= count; i++) sorted[i] = values[i]
     for (i = 2; i <= count; i++)
@@ -130,9 +146,9 @@ END {
     }
     print ""
     print "ratios: the median of the per-repetition ratios (their range; fastest run over fastest run)"
-    ratio("program/floor, wall, to a file", wall, "program-file", wall, "floor-file", 1.25)
+    ratio("program/floor, wall, to a file", wall, "program-file", wall, "floor-file", wallTarget)
     ratio("program/floor, wall, to a pipe", wall, "program-pipe", wall, "floor-pipe", 0)
-    ratio("program/printf, user CPU, to a file", user, "program-file", user, "printf-file", 0.5)
+    ratio("program/printf, user CPU, to a file", user, "program-file", user, "printf-file", printfTarget)
     ratio("program/printf, wall, to a file", wall, "program-file", wall, "printf-file", 0)
     # The floor spends user time too, on the 128-byte writes alone: what is
     # left of the program once that is taken away is its own work.
