@@ -189,12 +189,12 @@ constexpr Wide DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d
 }
 #endif
 
-// w / 2^count with the dropped bits jammed into bit 0.
+// w / 2^count with the dropped bits jammed into bit 0.  Below 64 without a
+// branch (a shift by 64 - count is written as two, valid for a count of 0).
 constexpr Wide ShiftRightJam(Wide w, std::int32_t count) {
-    if (count == 0) return w;
-    if (count < 64) {
-        const std::uint64_t dropped = w.low << (64 - count);
-        return {w.high >> count, (w.high << (64 - count)) | (w.low >> count) | (dropped != 0)};
+    if (count < 64) [[likely]] {
+        const std::uint64_t dropped = (w.low << 1) << (63 - count);
+        return {w.high >> count, ((w.high << 1) << (63 - count)) | (w.low >> count) | (dropped != 0)};
     }
     if (count == 64) return {0, w.high | (w.low != 0)};
     if (count < 128) {
@@ -206,8 +206,7 @@ constexpr Wide ShiftRightJam(Wide w, std::int32_t count) {
 
 // w * 2^count, for count from 0 to 127 and no bit lost.
 constexpr Wide ShiftLeft(Wide w, std::int32_t count) {
-    if (count == 0) return w;
-    if (count < 64) return {(w.high << count) | (w.low >> (64 - count)), w.low << count};
+    if (count < 64) [[likely]] return {(w.high << count) | ((w.low >> 1) >> (63 - count)), w.low << count};
     return {w.low << (count - 64), 0};
 }
 
@@ -226,13 +225,18 @@ constexpr std::uint64_t RoundsUp(Wide w) { return w.low > kIntegerBit - (w.high 
     return Make(sign | static_cast<std::uint32_t>(significand >> 63), significand);
 }
 
-// w * 2^(exponent - 16383 - 127), w's top bit set, rounded to the format.
+// w * 2^(exponent - 16383 - 127), w's top bit set and the exponent in the
+// normal range, rounded to the format.
+constexpr SoftwareReal RoundNormal(std::uint32_t sign, std::uint32_t exponent, Wide w) {
+    const std::uint64_t significand = w.high + RoundsUp(w);
+    if (significand == 0) [[unlikely]] return Make(sign | (exponent + 1), kIntegerBit);
+    return Make(sign | exponent, significand);
+}
+
+// The same for any exponent.
 constexpr SoftwareReal Round(std::uint32_t sign, std::int32_t exponent, Wide w) {
     if (IsNormal(static_cast<std::uint32_t>(exponent))) [[likely]] {
-        const std::uint64_t significand = w.high + RoundsUp(w);
-        if (significand == 0) [[unlikely]]
-            return Make(sign | static_cast<std::uint32_t>(exponent + 1), kIntegerBit);
-        return Make(sign | static_cast<std::uint32_t>(exponent), significand);
+        return RoundNormal(sign, static_cast<std::uint32_t>(exponent), w);
     }
     return RoundOutOfRange(sign, exponent, w);
 }
@@ -249,37 +253,48 @@ constexpr SoftwareReal Round(std::uint32_t sign, std::int32_t exponent, Wide w) 
     return Make(chosen.signAndExponent, chosen.significand | kQuietBit);
 }
 
-// x + y for finite nonzero operands.
+// |x| < |y| for values that are not NaNs.
+constexpr bool MagnitudeLess(SoftwareReal x, SoftwareReal y) {
+    return ExponentOf(x) < ExponentOf(y) || (ExponentOf(x) == ExponentOf(y) && x.significand < y.significand);
+}
+
+// x + y for finite nonzero operands, normal ones only unless `denormals`.
+template <bool denormals>
 constexpr SoftwareReal AddFinite(SoftwareReal x, SoftwareReal y) {
-    if (ExponentOf(x) < ExponentOf(y) || (ExponentOf(x) == ExponentOf(y) && x.significand < y.significand)) {
+    if (MagnitudeLess(x, y)) {
         const SoftwareReal larger = y;
         y = x;
         x = larger;
     }
     const std::uint32_t sign = SignOf(x);
-    const auto exponent = static_cast<std::int32_t>(ExponentOf(x) + (ExponentOf(x) == 0));
-    const auto yExponent = static_cast<std::int32_t>(ExponentOf(y) + (ExponentOf(y) == 0));
-    const Wide smaller = ShiftRightJam({y.significand, 0}, exponent - yExponent);
+    auto exponent = static_cast<std::int32_t>(ExponentOf(x)), yExponent = static_cast<std::int32_t>(ExponentOf(y));
+    if constexpr (denormals) {  // of the scale of exponent 1
+        exponent += exponent == 0;
+        yExponent += yExponent == 0;
+    }
+    const Wide aligned = ShiftRightJam({y.significand, 0}, exponent - yExponent);
 
     if (SignOf(y) == sign) {
-        const Wide sum{x.significand + smaller.high, smaller.low};
-        if (sum.high < x.significand) {  // carried out
+        const std::uint64_t high = x.significand + aligned.high;
+        if (high < x.significand) {  // carried out: one bit to the right, jammed
             return Round(sign, exponent + 1,
-                         {kIntegerBit | (sum.high >> 1), (sum.high << 63) | (sum.low >> 1) | (sum.low & 1)});
+                         {kIntegerBit | (high >> 1), (high << 63) | (aligned.low >> 1) | (aligned.low & 1)});
         }
-        if ((sum.high & kIntegerBit) == 0) return Make(sign, sum.high);  // two denormals, still one
-        return Round(sign, exponent, sum);
+        if constexpr (denormals) {
+            if ((high & kIntegerBit) == 0) return Make(sign, high);  // two denormals, still one
+        }
+        return Round(sign, exponent, {high, aligned.low});
     }
 
-    const Wide difference{x.significand - smaller.high - (smaller.low != 0), 0 - smaller.low};
+    const Wide difference{x.significand - aligned.high - (aligned.low != 0), 0 - aligned.low};
     if (difference.high == 0 && difference.low == 0) return Zero(0);
     const std::int32_t leadingZeros = CountLeadingZeros(difference);
     if (leadingZeros >= exponent) return Make(sign, ShiftLeft(difference, exponent - 1).high);  // exact
     return Round(sign, exponent - leadingZeros, ShiftLeft(difference, leadingZeros));
 }
 
-// x + y when either is a zero, an infinity or a NaN; `flip` is the sign bit
-// for a subtraction (a NaN keeps its sign).
+// x + y when either is not normal; `flip` is the sign bit for a subtraction
+// (a NaN keeps its sign).
 [[gnu::noinline]] constexpr SoftwareReal AddSpecial(SoftwareReal x, SoftwareReal y, std::uint32_t flip) {
     if (IsNaN(x) || IsNaN(y)) return PropagateNaN(x, y);
     y.signAndExponent = static_cast<std::uint16_t>(y.signAndExponent ^ flip);
@@ -287,13 +302,41 @@ constexpr SoftwareReal AddFinite(SoftwareReal x, SoftwareReal y) {
     if (IsInfinity(y)) return y;
     if (IsZero(x)) return IsZero(y) ? Zero(SignOf(x) & SignOf(y)) : y;  // -0 only from -0 + -0
     if (IsZero(y)) return x;
-    return AddFinite(x, y);
+    return AddFinite<true>(x, y);
+}
+
+[[gnu::noinline]] constexpr SoftwareReal AddNormalOther(SoftwareReal x, SoftwareReal y) {
+    return AddFinite<false>(x, y);
+}
+
+// x + y for normal operands: inline for exponents less than 64 apart and a
+// result of the larger one's exponent or one more, the march's case.
+constexpr SoftwareReal AddNormal(SoftwareReal x, SoftwareReal y) {
+    if (MagnitudeLess(x, y)) {
+        const SoftwareReal larger = y;
+        y = x;
+        x = larger;
+    }
+    const std::uint32_t exponent = ExponentOf(x), shift = exponent - ExponentOf(y), sign = SignOf(x);
+    if (shift >= 64) [[unlikely]] return AddNormalOther(x, y);
+    const std::uint64_t high = y.significand >> shift, low = (y.significand << 1) << (63 - shift);
+    if (SignOf(y) == sign) {
+        const std::uint64_t sum = x.significand + high;
+        if (sum < x.significand) {  // carried out: one bit to the right, jammed
+            return Round(sign, static_cast<std::int32_t>(exponent + 1),
+                         {kIntegerBit | (sum >> 1), (sum << 63) | (low >> 1) | (low & 1)});
+        }
+        return RoundNormal(sign, exponent, {sum, low});
+    }
+    const Wide difference{x.significand - high - (low != 0), 0 - low};
+    if ((difference.high & kIntegerBit) == 0) [[unlikely]] return AddNormalOther(x, y);  // to normalize
+    return RoundNormal(sign, exponent, difference);
 }
 
 constexpr SoftwareReal Add(SoftwareReal x, SoftwareReal y, std::uint32_t flip) {
-    if (ExponentOf(x) != kExponentMask && ExponentOf(y) != kExponentMask && !IsZero(x) && !IsZero(y)) [[likely]] {
+    if (IsNormal(ExponentOf(x)) && IsNormal(ExponentOf(y))) [[likely]] {
         y.signAndExponent = static_cast<std::uint16_t>(y.signAndExponent ^ flip);
-        return AddFinite(x, y);
+        return AddNormal(x, y);
     }
     return AddSpecial(x, y, flip);
 }
@@ -317,7 +360,7 @@ constexpr SoftwareReal MultiplyNormalized(std::uint32_t sign, std::int32_t expon
                                           std::uint64_t b) {
     const Wide product = MultiplyWide(a, b);
     if ((product.high & kIntegerBit) != 0) return Round(sign, exponent + 1, product);
-    return Round(sign, exponent, ShiftLeft(product, 1));
+    return Round(sign, exponent, {(product.high << 1) | (product.low >> 63), product.low << 1});
 }
 
 [[gnu::noinline]] constexpr SoftwareReal MultiplySpecial(SoftwareReal x, SoftwareReal y) {
@@ -358,11 +401,6 @@ constexpr SoftwareReal DivideNormalized(std::uint32_t sign, std::int32_t exponen
     if (IsZero(x)) return Zero(sign);
     const Normalized a = Normalize(x), b = Normalize(y);
     return DivideNormalized(sign, a.exponent - b.exponent + kBias, a.significand, b.significand);
-}
-
-// |x| < |y| for values that are not NaNs.
-constexpr bool MagnitudeLess(SoftwareReal x, SoftwareReal y) {
-    return ExponentOf(x) < ExponentOf(y) || (ExponentOf(x) == ExponentOf(y) && x.significand < y.significand);
 }
 
 }  // namespace software_real_detail
