@@ -446,22 +446,31 @@ constexpr SoftwareReal Abs(SoftwareReal x) {
 }
 
 // IEEE 754 comparisons: a NaN is unordered with everything, itself
-// included, and the two zeros are equal.
+// included, and the two zeros are equal.  Otherwise the order is the sign's,
+// then, for one sign, the magnitude's: the exponent's, then the
+// significand's.
 constexpr bool operator==(SoftwareReal x, SoftwareReal y) {
     using namespace software_real_detail;
     if (IsNaN(x) || IsNaN(y)) return false;
-    return (x.significand == y.significand && x.signAndExponent == y.signAndExponent) || (IsZero(x) && IsZero(y));
+    return (x.significand == y.significand && x.signAndExponent == y.signAndExponent) ||
+           (x.significand | y.significand) == 0;  // zeros of either sign
 }
 
 constexpr bool operator!=(SoftwareReal x, SoftwareReal y) { return !(x == y); }
 
 constexpr bool operator<(SoftwareReal x, SoftwareReal y) {
     using namespace software_real_detail;
-    if (IsNaN(x) || IsNaN(y) || (IsZero(x) && IsZero(y))) return false;
-    if (SignOf(x) != SignOf(y)) return SignOf(x) != 0;
+    if (IsNaN(x) || IsNaN(y)) return false;
+    if (SignOf(x) != SignOf(y)) return SignOf(x) != 0 && (x.significand | y.significand) != 0;
     return SignOf(x) != 0 ? MagnitudeLess(y, x) : MagnitudeLess(x, y);
 }
 
-constexpr bool operator<=(SoftwareReal x, SoftwareReal y) { return x < y || x == y; }
+constexpr bool operator<=(SoftwareReal x, SoftwareReal y) {
+    using namespace software_real_detail;
+    if (IsNaN(x) || IsNaN(y)) return false;
+    if (SignOf(x) != SignOf(y)) return SignOf(x) != 0 || (x.significand | y.significand) == 0;
+    return SignOf(x) != 0 ? !MagnitudeLess(x, y) : !MagnitudeLess(y, x);
+}
+
 constexpr bool operator>(SoftwareReal x, SoftwareReal y) { return y < x; }
 constexpr bool operator>=(SoftwareReal x, SoftwareReal y) { return y <= x; }
