@@ -38,7 +38,8 @@
 //   - Division.  With normalized significands a and b, the 64-bit quotient
 //     q of (a * 2^64) / b, or (a * 2^63) / b when a >= b, has its top bit set;
 //     the remainder r tells where the exact quotient lies: on q (r = 0),
-//     below the half (r < b - r), on it (r = b - r), or above it.
+//     below the half (r < b - r) or above it.  Never on it: q + 1/2 =
+//     a * 2^k / b would need 2^(k+1), at least 2^64, to divide b.
 //   - Special operands (zeros, infinities, NaNs) and denormal operands leave
 //     the inline path for functions of their own, by IEEE 754's rules: an
 //     invalid operation (inf - inf, 0 * inf, 0/0, inf/inf) gives the x87's
@@ -46,10 +47,13 @@
 //     nonzero dividend over zero gives an infinity; a NaN operand gives that
 //     NaN made quiet, of two the one with the larger significand, on equal
 //     significands the positive one, as the x87 chooses.
-// The fast paths: both operands normal and the result in the normal range
-// (the only range checks are at the rounding), and a division by a power of
-// two whose quotient stays normal, which is exact: the dividend's
-// significand with a new exponent.
+// Inline, for normal operands: every multiplication and division, and an
+// addition whose exponents are less than 64 apart and whose result keeps the
+// larger exponent or gains one (the march's sums; a cancellation goes out of
+// line); a division by a power of two whose quotient stays normal is exact,
+// the dividend's significand with a new exponent.  The branches are laid out
+// for operands that relate to each other alike from one call to the next, as
+// the march's do.
 //
 // Faults are not flagged here: the caller tells them from the operands and
 // the result (a NaN result, an infinity from finite operands, a finite
@@ -227,14 +231,14 @@ constexpr std::uint64_t RoundsUp(Wide w) { return w.low > kIntegerBit - (w.high 
 
 // w * 2^(exponent - 16383 - 127), w's top bit set and the exponent in the
 // normal range, rounded to the format.
-constexpr SoftwareReal RoundNormal(std::uint32_t sign, std::uint32_t exponent, Wide w) {
+[[gnu::always_inline]] constexpr SoftwareReal RoundNormal(std::uint32_t sign, std::uint32_t exponent, Wide w) {
     const std::uint64_t significand = w.high + RoundsUp(w);
     if (significand == 0) [[unlikely]] return Make(sign | (exponent + 1), kIntegerBit);
     return Make(sign | exponent, significand);
 }
 
 // The same for any exponent.
-constexpr SoftwareReal Round(std::uint32_t sign, std::int32_t exponent, Wide w) {
+[[gnu::always_inline]] constexpr SoftwareReal Round(std::uint32_t sign, std::int32_t exponent, Wide w) {
     if (IsNormal(static_cast<std::uint32_t>(exponent))) [[likely]] {
         return RoundNormal(sign, static_cast<std::uint32_t>(exponent), w);
     }
@@ -311,7 +315,7 @@ constexpr SoftwareReal AddFinite(SoftwareReal x, SoftwareReal y) {
 
 // x + y for normal operands: inline for exponents less than 64 apart and a
 // result of the larger one's exponent or one more, the march's case.
-constexpr SoftwareReal AddNormal(SoftwareReal x, SoftwareReal y) {
+[[gnu::always_inline]] constexpr SoftwareReal AddNormal(SoftwareReal x, SoftwareReal y) {
     if (MagnitudeLess(x, y)) {
         const SoftwareReal larger = y;
         y = x;
@@ -333,7 +337,7 @@ constexpr SoftwareReal AddNormal(SoftwareReal x, SoftwareReal y) {
     return RoundNormal(sign, exponent, difference);
 }
 
-constexpr SoftwareReal Add(SoftwareReal x, SoftwareReal y, std::uint32_t flip) {
+[[gnu::always_inline]] constexpr SoftwareReal Add(SoftwareReal x, SoftwareReal y, std::uint32_t flip) {
     if (IsNormal(ExponentOf(x)) && IsNormal(ExponentOf(y))) [[likely]] {
         y.signAndExponent = static_cast<std::uint16_t>(y.signAndExponent ^ flip);
         return AddNormal(x, y);
@@ -356,7 +360,7 @@ constexpr Normalized Normalize(SoftwareReal v) {
 
 // The product of normalized significands a and b, scaled by `exponent` (the
 // sum of the operands' exponents less the bias).
-constexpr SoftwareReal MultiplyNormalized(std::uint32_t sign, std::int32_t exponent, std::uint64_t a,
+[[gnu::always_inline]] constexpr SoftwareReal MultiplyNormalized(std::uint32_t sign, std::int32_t exponent, std::uint64_t a,
                                           std::uint64_t b) {
     const Wide product = MultiplyWide(a, b);
     if ((product.high & kIntegerBit) != 0) return Round(sign, exponent + 1, product);
@@ -374,7 +378,7 @@ constexpr SoftwareReal MultiplyNormalized(std::uint32_t sign, std::int32_t expon
 
 // The quotient of normalized significands a and b, scaled by `exponent` (the
 // difference of the operands' exponents plus the bias).
-constexpr SoftwareReal DivideNormalized(std::uint32_t sign, std::int32_t exponent, std::uint64_t a,
+[[gnu::always_inline]] constexpr SoftwareReal DivideNormalized(std::uint32_t sign, std::int32_t exponent, std::uint64_t a,
                                         std::uint64_t b) {
     Wide numerator{a >> 1, a << 63};  // a * 2^63
     if (a < b) {
@@ -382,13 +386,9 @@ constexpr SoftwareReal DivideNormalized(std::uint32_t sign, std::int32_t exponen
         exponent -= 1;
     }
     const Wide division = DivideWide(numerator.high, numerator.low, b);
-    const std::uint64_t remainder = division.low;
     // The fraction beyond the quotient, as much of it as the rounding reads.
-    std::uint64_t fraction = 0;
-    if (remainder != 0) {
-        const std::uint64_t rest = b - remainder;
-        fraction = remainder < rest ? 1 : remainder == rest ? kIntegerBit : kIntegerBit | 1;
-    }
+    const std::uint64_t remainder = division.low;
+    const std::uint64_t fraction = remainder == 0 ? 0 : remainder < b - remainder ? 1 : kIntegerBit | 1;
     return Round(sign, exponent, {division.high, fraction});
 }
 
@@ -405,13 +405,13 @@ constexpr SoftwareReal DivideNormalized(std::uint32_t sign, std::int32_t exponen
 
 }  // namespace software_real_detail
 
-constexpr SoftwareReal operator+(SoftwareReal x, SoftwareReal y) { return software_real_detail::Add(x, y, 0); }
+[[gnu::always_inline]] constexpr SoftwareReal operator+(SoftwareReal x, SoftwareReal y) { return software_real_detail::Add(x, y, 0); }
 
-constexpr SoftwareReal operator-(SoftwareReal x, SoftwareReal y) {
+[[gnu::always_inline]] constexpr SoftwareReal operator-(SoftwareReal x, SoftwareReal y) {
     return software_real_detail::Add(x, y, software_real_detail::kSignBit);
 }
 
-constexpr SoftwareReal operator*(SoftwareReal x, SoftwareReal y) {
+[[gnu::always_inline]] constexpr SoftwareReal operator*(SoftwareReal x, SoftwareReal y) {
     using namespace software_real_detail;
     const std::uint32_t ex = ExponentOf(x), ey = ExponentOf(y);
     if (IsNormal(ex) && IsNormal(ey)) [[likely]] {
@@ -421,7 +421,7 @@ constexpr SoftwareReal operator*(SoftwareReal x, SoftwareReal y) {
     return MultiplySpecial(x, y);
 }
 
-constexpr SoftwareReal operator/(SoftwareReal x, SoftwareReal y) {
+[[gnu::always_inline]] constexpr SoftwareReal operator/(SoftwareReal x, SoftwareReal y) {
     using namespace software_real_detail;
     const std::uint32_t ex = ExponentOf(x), ey = ExponentOf(y);
     if (IsNormal(ex) && IsNormal(ey)) [[likely]] {
