@@ -265,8 +265,8 @@ void MarchStep(benchmark::State& state) {
 
 template <char operation>
 void RegisterOperation(const char* name, std::vector<long double> operands) {
-    benchmark::RegisterBenchmark((std::string("Arithmetic/x87/") + name).c_str(), OperationChain<long double, operation>,
-                                 operands);
+    benchmark::RegisterBenchmark((std::string("Arithmetic/x87/") + name).c_str(),
+                                 OperationChain<long double, operation>, operands);
     benchmark::RegisterBenchmark((std::string("Arithmetic/software/") + name).c_str(),
                                  OperationChain<SoftwareReal, operation>, operands);
 }

@@ -210,7 +210,9 @@ constexpr Wide ShiftRightJam(Wide w, std::int32_t count) {
 
 // w * 2^count, for count from 0 to 127 and no bit lost.
 constexpr Wide ShiftLeft(Wide w, std::int32_t count) {
-    if (count < 64) [[likely]] return {(w.high << count) | ((w.low >> 1) >> (63 - count)), w.low << count};
+    if (count < 64) [[likely]] {
+        return {(w.high << count) | ((w.low >> 1) >> (63 - count)), w.low << count};
+    }
     return {w.low << (count - 64), 0};
 }
 
@@ -233,7 +235,9 @@ constexpr std::uint64_t RoundsUp(Wide w) { return w.low > kIntegerBit - (w.high 
 // normal range, rounded to the format.
 [[gnu::always_inline]] constexpr SoftwareReal RoundNormal(std::uint32_t sign, std::uint32_t exponent, Wide w) {
     const std::uint64_t significand = w.high + RoundsUp(w);
-    if (significand == 0) [[unlikely]] return Make(sign | (exponent + 1), kIntegerBit);
+    if (significand == 0) [[unlikely]] {
+        return Make(sign | (exponent + 1), kIntegerBit);
+    }
     return Make(sign | exponent, significand);
 }
 
@@ -322,7 +326,9 @@ constexpr SoftwareReal AddFinite(SoftwareReal x, SoftwareReal y) {
         x = larger;
     }
     const std::uint32_t exponent = ExponentOf(x), shift = exponent - ExponentOf(y), sign = SignOf(x);
-    if (shift >= 64) [[unlikely]] return AddNormalOther(x, y);
+    if (shift >= 64) [[unlikely]] {
+        return AddNormalOther(x, y);
+    }
     const std::uint64_t high = y.significand >> shift, low = (y.significand << 1) << (63 - shift);
     if (SignOf(y) == sign) {
         const std::uint64_t sum = x.significand + high;
@@ -333,7 +339,9 @@ constexpr SoftwareReal AddFinite(SoftwareReal x, SoftwareReal y) {
         return RoundNormal(sign, exponent, {sum, low});
     }
     const Wide difference{x.significand - high - (low != 0), 0 - low};
-    if ((difference.high & kIntegerBit) == 0) [[unlikely]] return AddNormalOther(x, y);  // to normalize
+    if ((difference.high & kIntegerBit) == 0) [[unlikely]] {
+        return AddNormalOther(x, y);  // to normalize
+    }
     return RoundNormal(sign, exponent, difference);
 }
 
@@ -360,8 +368,8 @@ constexpr Normalized Normalize(SoftwareReal v) {
 
 // The product of normalized significands a and b, scaled by `exponent` (the
 // sum of the operands' exponents less the bias).
-[[gnu::always_inline]] constexpr SoftwareReal MultiplyNormalized(std::uint32_t sign, std::int32_t exponent, std::uint64_t a,
-                                          std::uint64_t b) {
+[[gnu::always_inline]] constexpr SoftwareReal MultiplyNormalized(std::uint32_t sign, std::int32_t exponent,
+                                                                 std::uint64_t a, std::uint64_t b) {
     const Wide product = MultiplyWide(a, b);
     if ((product.high & kIntegerBit) != 0) return Round(sign, exponent + 1, product);
     return Round(sign, exponent, {(product.high << 1) | (product.low >> 63), product.low << 1});
@@ -378,8 +386,8 @@ constexpr Normalized Normalize(SoftwareReal v) {
 
 // The quotient of normalized significands a and b, scaled by `exponent` (the
 // difference of the operands' exponents plus the bias).
-[[gnu::always_inline]] constexpr SoftwareReal DivideNormalized(std::uint32_t sign, std::int32_t exponent, std::uint64_t a,
-                                        std::uint64_t b) {
+[[gnu::always_inline]] constexpr SoftwareReal DivideNormalized(std::uint32_t sign, std::int32_t exponent,
+                                                               std::uint64_t a, std::uint64_t b) {
     Wide numerator{a >> 1, a << 63};  // a * 2^63
     if (a < b) {
         numerator = {a, 0};  // a * 2^64
@@ -405,7 +413,9 @@ constexpr Normalized Normalize(SoftwareReal v) {
 
 }  // namespace software_real_detail
 
-[[gnu::always_inline]] constexpr SoftwareReal operator+(SoftwareReal x, SoftwareReal y) { return software_real_detail::Add(x, y, 0); }
+[[gnu::always_inline]] constexpr SoftwareReal operator+(SoftwareReal x, SoftwareReal y) {
+    return software_real_detail::Add(x, y, 0);
+}
 
 [[gnu::always_inline]] constexpr SoftwareReal operator-(SoftwareReal x, SoftwareReal y) {
     return software_real_detail::Add(x, y, software_real_detail::kSignBit);

@@ -98,8 +98,7 @@ SoftwareReal Negated(SoftwareReal v) {
 
 std::string Hex(SoftwareReal v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", v.signAndExponent,
-                  static_cast<unsigned long long>(v.significand));
+    std::snprintf(text, sizeof text, "%04X:%016llX", v.signAndExponent, static_cast<unsigned long long>(v.significand));
     return text;
 }
 
@@ -145,33 +144,30 @@ std::uint64_t DrawSignificand(Random& random) {
 std::uint32_t DrawExponent(Random& random) {
     switch (random.Below(5)) {
         case 0: return static_cast<std::uint32_t>(random.Between(0, kTopExponent));
-        case 1: return static_cast<std::uint32_t>(random.Between(0, 80));                    // denormals and near
+        case 1: return static_cast<std::uint32_t>(random.Between(0, 80));  // denormals and near
         case 2: return static_cast<std::uint32_t>(random.Between(kTopExponent - 80, kTopExponent));
         default: return static_cast<std::uint32_t>(random.Between(kBias - 80, kBias + 80));  // ordinary sizes
     }
 }
 
-SoftwareReal DrawFinite(Random& random) {
-    return Finite(random.Coin(), DrawExponent(random), DrawSignificand(random));
-}
+SoftwareReal DrawFinite(Random& random) { return Finite(random.Coin(), DrawExponent(random), DrawSignificand(random)); }
 
 SoftwareReal DrawNaN(Random& random) {
     std::uint64_t significand = kIntegerBit | (random.Next() >> random.Between(1, 63));
     if (random.Coin()) significand |= std::uint64_t{1} << 62;  // quiet
-    if (significand == kIntegerBit) significand |= 1;           // not an infinity
+    if (significand == kIntegerBit) significand |= 1;          // not an infinity
     return SoftwareReal::FromBits(static_cast<std::uint16_t>(random.Coin() ? 0xFFFF : 0x7FFF), significand);
 }
 
 SoftwareReal DrawSpecial(Random& random) {
     const bool negative = random.Coin();
     switch (random.Below(12)) {
-        case 0: return Finite(negative, 0, 0);                       // zero
-        case 1: return Finite(negative, 0, 1);                       // the least denormal
-        case 2: return Finite(negative, 0, ~kIntegerBit);            // the largest denormal
-        case 3: return Finite(negative, 1, kIntegerBit);             // the least normal
+        case 0: return Finite(negative, 0, 0);                             // zero
+        case 1: return Finite(negative, 0, 1);                             // the least denormal
+        case 2: return Finite(negative, 0, ~kIntegerBit);                  // the largest denormal
+        case 3: return Finite(negative, 1, kIntegerBit);                   // the least normal
         case 4: return Finite(negative, kTopExponent, ~std::uint64_t{0});  // the largest finite
-        case 5:
-            return SoftwareReal::FromBits(static_cast<std::uint16_t>(negative ? 0xFFFF : 0x7FFF), kIntegerBit);
+        case 5: return SoftwareReal::FromBits(static_cast<std::uint16_t>(negative ? 0xFFFF : 0x7FFF), kIntegerBit);
         case 6: return Finite(negative, DrawExponent(random), kIntegerBit);  // a power of two
         case 7: return SoftwareReal(static_cast<std::int32_t>(random.Between(-1000, 1000)));
         case 8: {
@@ -197,10 +193,10 @@ Pair Targeted(Random& random, bool product, std::int64_t target, std::uint64_t x
               std::uint64_t ySignificand) {
     const std::int64_t top = kTopExponent, bias = kBias;
     // product: ey = target + bias - ex; quotient: ey = ex - target + bias.
-    const std::int64_t low = product ? std::max<std::int64_t>(1, target + bias - top)
-                                     : std::max<std::int64_t>(1, target - bias + 1);
-    const std::int64_t high = product ? std::min<std::int64_t>(top, target + bias - 1)
-                                      : std::min<std::int64_t>(top, target - bias + top);
+    const std::int64_t low =
+        product ? std::max<std::int64_t>(1, target + bias - top) : std::max<std::int64_t>(1, target - bias + 1);
+    const std::int64_t high =
+        product ? std::min<std::int64_t>(top, target + bias - 1) : std::min<std::int64_t>(top, target - bias + top);
     const std::int64_t ex = low <= high ? random.Between(low, high) : 1;
     const std::int64_t ey = product ? target + bias - ex : ex - target + bias;
     const auto clamp = [&](std::int64_t e) { return static_cast<std::uint32_t>(std::clamp<std::int64_t>(e, 1, top)); };
@@ -234,8 +230,8 @@ Pair DrawPair(Random& random) {
             return {x, Finite(random.Coin(), static_cast<std::uint32_t>(ey), DrawSignificand(random))};
         }
         case 2: {  // a sum exactly half an ulp of x off, or aligned so that a carry makes it one
-            const auto ex = static_cast<std::uint32_t>(
-                random.Coin() ? random.Between(67, kTopExponent) : random.Between(kTopExponent - 70, kTopExponent));
+            const auto ex = static_cast<std::uint32_t>(random.Coin() ? random.Between(67, kTopExponent)
+                                                                     : random.Between(kTopExponent - 70, kTopExponent));
             const auto shift = static_cast<std::uint32_t>(random.Between(1, 64));
             std::uint64_t ys = DrawSignificand(random);
             const std::uint64_t below = shift == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << shift) - 1;
@@ -285,7 +281,7 @@ Pair DrawPair(Random& random) {
                 }
             }
         }
-        case 7: {  // a special operand on either side
+        case 7: {                         // a special operand on either side
             if (random.Below(32) == 0) {  // two NaNs of one significand
                 const SoftwareReal nan = DrawNaN(random);
                 return {nan, random.Coin() ? nan : Negated(nan)};
@@ -301,10 +297,11 @@ Pair DrawPair(Random& random) {
         }
         case 9: {  // sums at the overflow threshold
             const bool negative = random.Coin();
-            const std::uint64_t xs = random.Coin() ? ~(random.Next() >> random.Between(1, 63)) : DrawSignificand(random);
+            const std::uint64_t xs =
+                random.Coin() ? ~(random.Next() >> random.Between(1, 63)) : DrawSignificand(random);
             const auto ey = static_cast<std::uint32_t>(random.Between(kTopExponent - 66, kTopExponent));
-            return {Finite(negative, kTopExponent, xs), Finite(random.Below(4) == 0 ? !negative : negative, ey,
-                                                                DrawSignificand(random))};
+            return {Finite(negative, kTopExponent, xs),
+                    Finite(random.Below(4) == 0 ? !negative : negative, ey, DrawSignificand(random))};
         }
         default: {  // the march's kind of numbers: ordinates of 0.5 to 4, steps near 2e-6, the constants
             const auto ordinate = [&] {
@@ -353,19 +350,23 @@ long double X87Operation(char operation, long double x, long double y, std::uint
     switch (operation) {
         case '+':
             __asm__ volatile("fnclex\n\tfldt %2\n\tfldt %3\n\tfaddp\n\tfnstsw %1\n\tfstpt %0"
-                             : "=m"(result), "=m"(status) : "m"(x), "m"(y));
+                             : "=m"(result), "=m"(status)
+                             : "m"(x), "m"(y));
             break;
         case '-':
             __asm__ volatile("fnclex\n\tfldt %2\n\tfldt %3\n\tfsubrp\n\tfnstsw %1\n\tfstpt %0"
-                             : "=m"(result), "=m"(status) : "m"(x), "m"(y));
+                             : "=m"(result), "=m"(status)
+                             : "m"(x), "m"(y));
             break;
         case '*':
             __asm__ volatile("fnclex\n\tfldt %2\n\tfldt %3\n\tfmulp\n\tfnstsw %1\n\tfstpt %0"
-                             : "=m"(result), "=m"(status) : "m"(x), "m"(y));
+                             : "=m"(result), "=m"(status)
+                             : "m"(x), "m"(y));
             break;
         default:
             __asm__ volatile("fnclex\n\tfldt %2\n\tfldt %3\n\tfdivrp\n\tfnstsw %1\n\tfstpt %0"
-                             : "=m"(result), "=m"(status) : "m"(x), "m"(y));
+                             : "=m"(result), "=m"(status)
+                             : "m"(x), "m"(y));
             break;
     }
     return result;
@@ -414,8 +415,8 @@ bool IsHalfway(SoftwareReal r, long double error) {
     const SoftwareReal e = FromLongDouble(error);
     if (IsZero(e) || std::popcount(e.significand) != 1) return false;  // not a power of two
     // The exponent field of e written as a normal, below 1 for a denormal.
-    const std::int32_t exponent = ExponentOf(e) != 0 ? static_cast<std::int32_t>(ExponentOf(e))
-                                                     : 1 - std::countl_zero(e.significand);
+    const std::int32_t exponent =
+        ExponentOf(e) != 0 ? static_cast<std::int32_t>(ExponentOf(e)) : 1 - std::countl_zero(e.significand);
     const bool towardsZero = (e.signAndExponent ^ r.signAndExponent) & 0x8000;
     // The neighbour is an ulp away, or half of one below a power of two.
     const bool narrower = towardsZero && r.significand == kIntegerBit && ExponentOf(r) > 1;
@@ -496,7 +497,8 @@ void CheckOperation(std::uint64_t pair, int index, SoftwareReal x, SoftwareReal 
 
     const bool nanOperand = IsNaN(x) || IsNaN(y);
     const std::uint16_t expected = nanOperand ? 0 : ProgramFault(operation, x, y, software);
-    const std::uint16_t observed = nanOperand ? 0 : status & (kInvalidFlag | kZeroDivideFlag | kOverflowFlag | kStackFaultFlag);
+    const std::uint16_t observed =
+        nanOperand ? 0 : status & (kInvalidFlag | kZeroDivideFlag | kOverflowFlag | kStackFaultFlag);
     if (!SameBits(software, hardware) || expected != observed) {
         tally.Add(pair, Hex(x) + " " + operation + " " + Hex(y) + ": software " + Hex(software) + " (fault" +
                             FlagsText(expected) + "), x87 " + Hex(hardware) + " (flags" + FlagsText(observed) + ")");
@@ -550,8 +552,8 @@ void CheckPair(std::uint64_t pair, SoftwareReal x, SoftwareReal y, std::int32_t 
     for (int index = 0; index < 4; ++index) CheckOperation(pair, index, x, y, tally);
 
     const long double lx = ToLongDouble(x), ly = ToLongDouble(y);
-    const bool software[6] = {x == y, x != y, x < y, x <= y, x > y, x >= y};
-    const bool hardware[6] = {lx == ly, lx != ly, lx < ly, lx <= ly, lx > ly, lx >= ly};
+    const bool software[6] = {x == y, x != y, x<y, x <= y, x> y, x >= y};
+    const bool hardware[6] = {lx == ly, lx != ly, lx<ly, lx <= ly, lx> ly, lx >= ly};
     static const char* const kNames[6] = {"==", "!=", "<", "<=", ">", ">="};
     for (int i = 0; i < 6; ++i) {
         ++tally.comparisons;
