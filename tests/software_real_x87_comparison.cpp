@@ -18,15 +18,16 @@
 // results: all exponents, denormal and near-denormal results, results at and
 // just past the overflow threshold, exact ties of sums and products built on
 // purpose, total cancellation, zeros of both signs, infinities and NaNs.
-// They depend on the seed alone, not on the thread count: a mismatch is
-// repeated by its pair number.  The report counts the classes reached, the
+// The same count and seed give the same pairs whatever the thread count, so
+// a mismatch (reported with its pair number) is repeated by running again.  The report counts the classes reached, the
 // exact halfway cases among them (told independently, with the x87: the
 // error of a sum or product is exact in the format; a scaling by a power of
 // two drops exactly a half) and the faults.
 //
 // Exit status: 0 when everything agrees, 1 on a mismatch (the first ones are
 // printed), 2 on bad arguments.  CTest runs 10^7 pairs; the long check, for a
-// change to the software real, is 10^9 pairs on every processor:
+// change to the software real, is 10^9 pairs with a thread per processor
+// (under a minute each on 15 processors):
 //
 //   build/tests/software_real_x87_comparison 1000000000 1 0
 //   build/tests/software_real_x87_comparison_portable 1000000000 1 0
@@ -43,7 +44,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,11 +125,11 @@ struct Random {
 // uniform ones; the integer bit is set.
 std::uint64_t DrawSignificand(Random& random) {
     switch (random.Below(6)) {
-        case 0: return random.Next() | kIntegerBit;
-        case 1: return random.Next() | kIntegerBit;
-        case 2: return kIntegerBit | (random.Next() >> random.Between(1, 64 - 1));  // just above 2^63
-        case 3: return ~(random.Next() >> random.Between(1, 63));                   // just below 2^64
-        case 4: {                                                                   // a few bits
+        case 0:
+        case 1: return random.Next() | kIntegerBit;                             // uniform
+        case 2: return kIntegerBit | (random.Next() >> random.Between(1, 63));  // just above 2^63
+        case 3: return ~(random.Next() >> random.Between(1, 63));               // just below 2^64
+        case 4: {                                                               // a few bits
             std::uint64_t s = kIntegerBit;
             for (std::uint32_t n = random.Below(3); n-- > 0;) s |= std::uint64_t{1} << random.Below(64);
             return s;
