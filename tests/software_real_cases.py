@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Writes software_real_cases.inc: operations on 80-bit extended reals with
+their exact results, for software_real_test.cpp.
+
+Each result is computed here with exact rational arithmetic (fractions) and
+rounded to the format by its definition: the nearest value of the form
+n * 2^(E - 63) with E = max(floor(log2 |v|), -16382) and n below 2^64, ties
+to the even n; an n of 2^64 carries into the next binade; beyond the largest
+finite value an infinity.  Signs of exact zeros, infinities and the invalid
+operations follow IEEE 754 (rounding to nearest) and the x87's default NaN.
+
+    python3 tests/software_real_cases.py > tests/software_real_cases.inc
+
+With --check FILE it compares FILE with what it would write instead (exit
+status 1 when they differ).
+"""
+
+import io
+import sys
+from contextlib import redirect_stdout
+from fractions import Fraction
+
+BIAS = 16383
+MIN_EXPONENT = 1 - BIAS  # of the least normal, and the denormals' scale
+INTEGER_BIT = 1 << 63
+INFINITY = "inf"
+NAN = "nan"
+DEFAULT_NAN = (0xFFFF, 0xC000000000000000)
+
+
+def binary_exponent(magnitude):
+    """floor(log2(magnitude)) for a positive fraction."""
+    e = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
+    while Fraction(2) ** e > magnitude:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= magnitude:
+        e += 1
+    return e
+
+
+def round_half_even(q):
+    n = q.numerator // q.denominator
+    rest = q - n
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
+        n += 1
+    return n
+
+
+def encode(value, negative_zero=False):
+    """Bits (signAndExponent, significand) of a value: a fraction, or
+    (sign, INFINITY), or NAN."""
+    if value == NAN:
+        return DEFAULT_NAN
+    if isinstance(value, tuple):
+        sign, kind = value
+        assert kind == INFINITY
+        return ((0x8000 if sign < 0 else 0) | 0x7FFF, INTEGER_BIT)
+    sign = 0x8000 if value < 0 or (value == 0 and negative_zero) else 0
+    magnitude = abs(value)
+    if magnitude == 0:
+        return (sign, 0)
+    exponent = max(binary_exponent(magnitude), MIN_EXPONENT)
+    n = round_half_even(magnitude / Fraction(2) ** (exponent - 63))
+    if n == 1 << 64:
+        n = INTEGER_BIT
+        exponent += 1
+    if exponent > BIAS:
+        return (sign | 0x7FFF, INTEGER_BIT)
+    if n < INTEGER_BIT:
+        return (sign, n)  # a denormal, or zero
+    return (sign | (exponent + BIAS), n)
+
+
+def decode(bits):
+    """The value of a bit pattern: a fraction with its sign (zeros keep
+    theirs), or an infinity, or NAN."""
+    sign_and_exponent, significand = bits
+    negative = sign_and_exponent & 0x8000 != 0
+    exponent = sign_and_exponent & 0x7FFF
+    if exponent == 0x7FFF:
+        return NAN if significand != INTEGER_BIT else (-1 if negative else 1, INFINITY)
+    magnitude = Fraction(significand) * Fraction(2) ** (max(exponent, 1) - BIAS - 63)
+    return (-magnitude if negative else magnitude), negative
+
+
+def exact(fraction):
+    """The bits of an exactly representable value."""
+    bits = encode(fraction)
+    assert decode(bits)[0] == fraction, fraction
+    return bits
+
+
+def compute(op, x, y):
+    """The rounded result of x op y, by IEEE 754's rules."""
+    a, b = decode(x), decode(y)
+    if a == NAN or b == NAN:
+        raise ValueError("no NaN operands in the table")
+    if op == "-":
+        b = (-b[0], b[1]) if isinstance(b[1], str) else (-b[0], not b[1])
+        op = "+"
+    a_inf, b_inf = isinstance(a[1], str), isinstance(b[1], str)
+    if op == "+":
+        if a_inf and b_inf:
+            return encode(a) if a[0] == b[0] else DEFAULT_NAN
+        if a_inf or b_inf:
+            return encode(a if a_inf else b)
+        total = a[0] + b[0]
+        if total == 0:
+            both_negative_zeros = a[0] == 0 and b[0] == 0 and a[1] and b[1]
+            return encode(Fraction(0), negative_zero=both_negative_zeros)
+        return encode(total)
+    negative = (a[0] < 0 if a_inf else a[1]) != (b[0] < 0 if b_inf else b[1])
+    a_zero, b_zero = not a_inf and a[0] == 0, not b_inf and b[0] == 0
+    if op == "*":
+        if (a_inf and b_zero) or (b_inf and a_zero):
+            return DEFAULT_NAN
+        if a_inf or b_inf:
+            return encode((-1 if negative else 1, INFINITY))
+        product = a[0] * b[0]
+        return encode(product, negative_zero=negative)
+    assert op == "/"
+    if (a_inf and b_inf) or (a_zero and b_zero):
+        return DEFAULT_NAN
+    if a_inf or b_zero:
+        return encode((-1 if negative else 1, INFINITY))
+    if b_inf:
+        return encode(Fraction(0), negative_zero=negative)
+    return encode(a[0] / b[0], negative_zero=negative)
+
+
+TWO = Fraction(2)
+ONE = exact(Fraction(1))
+LEAST_DENORMAL = (0x0000, 1)
+LARGEST_DENORMAL = (0x0000, 0x7FFFFFFFFFFFFFFF)
+LEAST_NORMAL = (0x0001, INTEGER_BIT)
+MAX_FINITE = (0x7FFE, 0xFFFFFFFFFFFFFFFF)
+PLUS_INFINITY = (0x7FFF, INTEGER_BIT)
+MINUS_INFINITY = (0xFFFF, INTEGER_BIT)
+PLUS_ZERO = (0x0000, 0)
+MINUS_ZERO = (0x8000, 0)
+
+
+# Two significands whose product is 2^127 - 2^62 = (2^65 - 1) * 2^62: normalized,
+# 2^64 - 1/2, a tie whose rounding carries out of the significand.  (No
+# product of two significands lies within half an ulp below 2^128.)
+CARRYING_FACTORS = (31 * 8191 * 2**46, 145295143558111 * 2**16)
+assert CARRYING_FACTORS[0] * CARRYING_FACTORS[1] == 2**127 - 2**62
+assert all(2**63 <= f < 2**64 for f in CARRYING_FACTORS)
+
+
+def negate(bits):
+    return (bits[0] ^ 0x8000, bits[1])
+
+
+def power(k):
+    return exact(TWO ** k)
+
+
+def value(f):
+    return exact(Fraction(f))
+
+
+# (description, x, op, y): the table of operations.
+OPERATIONS = [
+    # Rounding to nearest, ties to even, in the normal range.
+    ("half an ulp above 1 is a tie: 1 is even", ONE, "+", power(-64)),
+    ("half an ulp above an odd significand is a tie: up", exact(1 + TWO**-63), "+", power(-64)),
+    ("a little more than half an ulp: up", ONE, "+", exact(TWO**-64 + TWO**-126)),
+    ("a little less than half an ulp: down", ONE, "+", exact(TWO**-64 - TWO**-127)),
+    ("a tie just below 1, where the ulp halves: to 1", ONE, "-", power(-65)),
+    ("three quarters of the lower ulp below 1", ONE, "-", exact(3 * TWO**-66)),
+    ("a tie that carries into the next binade", exact(2 - TWO**-63), "+", power(-64)),
+    ("far below the rounding position: 1 + the least denormal", ONE, "+", LEAST_DENORMAL),
+    ("far below the rounding position: 1 - the least denormal", ONE, "-", LEAST_DENORMAL),
+    ("cancellation leaves one bit", ONE, "-", exact(1 - TWO**-64)),
+    ("cancellation after alignment by one bit", exact(1 + TWO**-63), "-", exact(Fraction(1, 2) + TWO**-64)),
+    ("1 + 1", ONE, "+", ONE),
+    ("-1 - 1", value(-1), "-", ONE),
+    ("2 - 3", value(2), "-", value(3)),
+    ("(1 + 2^-32)^2: a tie to the even 1 + 2^-31", exact(1 + TWO**-32), "*", exact(1 + TWO**-32)),
+    ("a product tie up to the even significand", exact(1 + TWO**-63), "*", exact(Fraction(3, 2))),
+    ("a product just above a tie", exact(1 + TWO**-63), "*", exact(Fraction(3, 2) + TWO**-62)),
+    ("a product tie whose rounding carries into the next binade", exact(CARRYING_FACTORS[0] * TWO**-63), "*",
+     exact(CARRYING_FACTORS[1] * TWO**-63)),
+    ("-2 * 3", value(-2), "*", value(3)),
+    ("1 / 3 rounds up", ONE, "/", value(3)),
+    ("2 / 3 rounds up too", value(2), "/", value(3)),
+    ("1 / 6", ONE, "/", value(6)),
+    ("-7 / 6 rounds toward zero", value(-7), "/", value(6)),
+    ("6 / 2 (a power-of-two divisor)", value(6), "/", value(2)),
+    ("1 / (1 - 2^-64): just above a tie, up", ONE, "/", exact(1 - TWO**-64)),
+    ("(2^64 - 1) / (2^64 - 3)", exact(TWO**64 - 1), "/", exact(TWO**64 - 3)),
+    # Gradual underflow.
+    ("least denormal + least denormal", LEAST_DENORMAL, "+", LEAST_DENORMAL),
+    ("denormal + denormal carries into the least normal", LARGEST_DENORMAL, "+", LEAST_DENORMAL),
+    ("denormal + denormal carries into the normal range", (0x0000, 0x6000000000000000), "+",
+     (0x0000, 0x7000000000000000)),
+    ("least normal - least denormal is the largest denormal", LEAST_NORMAL, "-", LEAST_DENORMAL),
+    ("two normals whose difference is a denormal", exact(TWO**-16382 * 3), "-",
+     exact(TWO**-16382 * Fraction(5, 2))),
+    ("least normal / 2", LEAST_NORMAL, "/", value(2)),
+    ("least denormal / 2: a tie to the even 0", LEAST_DENORMAL, "/", value(2)),
+    ("-least denormal * 0.5: a tie to -0", negate(LEAST_DENORMAL), "*", exact(Fraction(1, 2))),
+    ("least denormal * 1.5: a tie to the even 2", LEAST_DENORMAL, "*", exact(Fraction(3, 2))),
+    ("least denormal * 0.75: up to 1", LEAST_DENORMAL, "*", exact(Fraction(3, 4))),
+    ("three least denormals / 2: a tie to the even 2", (0x0000, 3), "/", value(2)),
+    ("least denormal / 3: down to 0", LEAST_DENORMAL, "/", value(3)),
+    ("two least denormals / 3: up to 1", (0x0000, 2), "/", value(3)),
+    ("a denormal product that rounds up to the least normal", LARGEST_DENORMAL, "*", exact(1 + TWO**-63)),
+    ("a quotient that ties up to the least normal", exact(2 - TWO**-63), "/", power(16383)),
+    ("a denormal product tie at a longer shift", exact(TWO**-16300 * (1 + TWO**-45 + TWO**-46)), "*",
+     power(-100)),
+    ("a normal product of denormal and normal", LEAST_DENORMAL, "*", power(100)),
+    ("least denormal / least denormal", LEAST_DENORMAL, "/", LEAST_DENORMAL),
+    ("a denormal divided into the normal range", LARGEST_DENORMAL, "/", power(-10)),
+    ("underflow of a product to -0", negate(LEAST_NORMAL), "*", LEAST_NORMAL),
+    ("underflow of a quotient to 0", LEAST_NORMAL, "/", MAX_FINITE),
+    # The overflow threshold.
+    ("the largest finite + half its ulp: a tie, odd: infinity", MAX_FINITE, "+", power(16319)),
+    ("the largest finite + less than half its ulp", MAX_FINITE, "+", exact(TWO**16319 - TWO**16255)),
+    ("the largest finite + the largest finite", MAX_FINITE, "+", MAX_FINITE),
+    ("-largest finite - largest finite", negate(MAX_FINITE), "-", MAX_FINITE),
+    ("the largest finite * 1", MAX_FINITE, "*", ONE),
+    ("the largest finite * (1 + 2^-63): infinity", MAX_FINITE, "*", exact(1 + TWO**-63)),
+    ("2^8191 * 2^8192 is the largest binade", power(8191), "*", power(8192)),
+    ("2^8192 * 2^8192: infinity", power(8192), "*", power(8192)),
+    ("-2^8192 * 2^8192: -infinity", negate(power(8192)), "*", power(8192)),
+    ("a product tie that rounds up to 2^16384: infinity", exact(CARRYING_FACTORS[0] * TWO**16320), "*",
+     exact(CARRYING_FACTORS[1] * TWO**-63)),
+    ("the largest finite / 0.5: infinity", MAX_FINITE, "/", exact(Fraction(1, 2))),
+    ("the largest finite / (1 - 2^-64) is 2^16384: infinity", MAX_FINITE, "/", exact(1 - TWO**-64)),
+    ("the largest finite / 2", MAX_FINITE, "/", value(2)),
+    ("2^16383 / 2^-1 by a power of two: infinity", power(16383), "/", power(-1)),
+    # Exact zeros and their signs.
+    ("x + -x is +0", value(5), "+", value(-5)),
+    ("-x + x is +0", value(-5), "+", value(5)),
+    ("x - x is +0", exact(Fraction(3, 8)), "-", exact(Fraction(3, 8))),
+    ("-x - -x is +0", value(-3), "-", value(-3)),
+    ("a denormal - itself is +0", (0x0000, 12345), "-", (0x0000, 12345)),
+    ("0 + 0", PLUS_ZERO, "+", PLUS_ZERO),
+    ("-0 + -0 is -0", MINUS_ZERO, "+", MINUS_ZERO),
+    ("-0 + 0 is +0", MINUS_ZERO, "+", PLUS_ZERO),
+    ("0 + -0 is +0", PLUS_ZERO, "+", MINUS_ZERO),
+    ("0 - 0 is +0", PLUS_ZERO, "-", PLUS_ZERO),
+    ("-0 - 0 is -0", MINUS_ZERO, "-", PLUS_ZERO),
+    ("0 - -0 is +0", PLUS_ZERO, "-", MINUS_ZERO),
+    ("-0 - -0 is +0", MINUS_ZERO, "-", MINUS_ZERO),
+    ("-0 + a denormal", MINUS_ZERO, "+", LEAST_DENORMAL),
+    ("x + 0 is x", value(-5), "+", PLUS_ZERO),
+    ("0 - x is -x", PLUS_ZERO, "-", value(5)),
+    ("-0 * 5 is -0", MINUS_ZERO, "*", value(5)),
+    ("0 * -5 is -0", PLUS_ZERO, "*", value(-5)),
+    ("-0 * -0 is +0", MINUS_ZERO, "*", MINUS_ZERO),
+    ("-0 / 5 is -0", MINUS_ZERO, "/", value(5)),
+    ("0 / -5 is -0", PLUS_ZERO, "/", value(-5)),
+    # Infinities.
+    ("inf + inf", PLUS_INFINITY, "+", PLUS_INFINITY),
+    ("-inf + -inf", MINUS_INFINITY, "+", MINUS_INFINITY),
+    ("inf - -inf", PLUS_INFINITY, "-", MINUS_INFINITY),
+    ("inf + 1", PLUS_INFINITY, "+", ONE),
+    ("1 - inf", ONE, "-", PLUS_INFINITY),
+    ("-inf + the largest finite", MINUS_INFINITY, "+", MAX_FINITE),
+    ("-inf * -2", MINUS_INFINITY, "*", value(-2)),
+    ("inf * a denormal", PLUS_INFINITY, "*", LEAST_DENORMAL),
+    ("-inf * inf", MINUS_INFINITY, "*", PLUS_INFINITY),
+    ("inf / -3", PLUS_INFINITY, "/", value(-3)),
+    ("5 / inf is 0", value(5), "/", PLUS_INFINITY),
+    ("-5 / inf is -0", value(-5), "/", PLUS_INFINITY),
+    ("inf / 0 is inf", PLUS_INFINITY, "/", PLUS_ZERO),
+    ("-inf / -0 is inf", MINUS_INFINITY, "/", MINUS_ZERO),
+    ("0 / inf is 0", PLUS_ZERO, "/", PLUS_INFINITY),
+    # Division by zero of a finite dividend.
+    ("1 / 0 is inf", ONE, "/", PLUS_ZERO),
+    ("-1 / 0 is -inf", value(-1), "/", PLUS_ZERO),
+    ("1 / -0 is -inf", ONE, "/", MINUS_ZERO),
+    ("-1 / -0 is inf", value(-1), "/", MINUS_ZERO),
+    ("a denormal / 0 is inf", LEAST_DENORMAL, "/", PLUS_ZERO),
+    # Invalid operations: the default NaN.
+    ("inf - inf", PLUS_INFINITY, "-", PLUS_INFINITY),
+    ("inf + -inf", PLUS_INFINITY, "+", MINUS_INFINITY),
+    ("-inf + inf", MINUS_INFINITY, "+", PLUS_INFINITY),
+    ("0 * inf", PLUS_ZERO, "*", PLUS_INFINITY),
+    ("-inf * -0", MINUS_INFINITY, "*", MINUS_ZERO),
+    ("0 / 0", PLUS_ZERO, "/", PLUS_ZERO),
+    ("-0 / 0", MINUS_ZERO, "/", PLUS_ZERO),
+    ("inf / inf", PLUS_INFINITY, "/", PLUS_INFINITY),
+    ("-inf / inf", MINUS_INFINITY, "/", PLUS_INFINITY),
+]
+
+# Conversions of 32-bit integers: the exact values.
+INTEGERS = [0, 1, -1, 2, 6, 10, -10, 1000000, 2**31 - 1, -(2**31 - 1), -(2**31), 2**30, 12345678]
+
+
+def hex_bits(bits):
+    return "0x%04X, 0x%016X" % bits
+
+
+def main():
+    print("// Generated by software_real_cases.py: each result is the exact rational")
+    print("// result rounded by the format's definition.  Do not edit.")
+    print()
+    print("// {what it checks, x, operation, y, x op y}")
+    print("constexpr OperationCase kOperationCases[] = {")
+    for description, x, op, y in OPERATIONS:
+        result = compute(op, x, y)
+        print('    {"%s", {%s}, \'%s\', {%s}, {%s}},' % (description, hex_bits(x), op, hex_bits(y), hex_bits(result)))
+    print("};")
+    print()
+    print("// {integer, its value}")
+    print("constexpr IntegerCase kIntegerCases[] = {")
+    for n in INTEGERS:
+        print("    {%s, {%s}}," % ("INT32_MIN" if n == -(2**31) else str(n), hex_bits(exact(Fraction(n)))))
+    print("};")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--check":
+        text = io.StringIO()
+        with redirect_stdout(text):
+            main()
+        with open(sys.argv[2], encoding="utf-8") as committed:
+            if committed.read() != text.getvalue():
+                sys.exit("%s is not what software_real_cases.py writes: run it again" % sys.argv[2])
+    else:
+        main()
