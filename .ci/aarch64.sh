@@ -23,7 +23,9 @@ fi
 
 # --- The build, and its tests under QEMU.
 dir=build-aarch64
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake | grep 'odecompare: Real is'
+# Each dialogue starts QEMU afresh, so the model comparison takes 500.
+cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DODECOMPARE_MODEL_DIALOGUES=500 |
+  grep 'odecompare: Real is'
 cmake --build "$dir" -j"$(nproc)"
 if command -v file >/dev/null; then file "$dir/odecompare"; fi
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

@@ -200,7 +200,8 @@ TEST(FloatFaultTest, UnderflowDenormalsInexactAndExactInfinitiesAreNoFault) {
     };
     for (const Case& c : cases) {
         const Real result = Apply(c.operation, RealFromHost(c.x), RealFromHost(c.y));
-        EXPECT_EQ(BitsOf(result), BitsOf(RealFromHost(c.expected))) << static_cast<double>(c.x) << ", " << static_cast<double>(c.y);
+        EXPECT_EQ(BitsOf(result), BitsOf(RealFromHost(c.expected)))
+            << static_cast<double>(c.x) << ", " << static_cast<double>(c.y);
     }
 }
 

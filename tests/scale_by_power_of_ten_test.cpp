@@ -46,7 +46,8 @@ const ScaleCase kOrderCases[] = {
 
 TEST(ScaleByPowerOfTenTest, AppliesTheThreeFactorsInOrder) {
     for (const ScaleCase& c : kOrderCases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << "n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected)))
+            << "n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, ExactCasesAndSingleFactors) {
@@ -59,7 +60,8 @@ TEST(ScaleByPowerOfTenTest, ExactCasesAndSingleFactors) {
         {-2.0L, 3, -2000.0L},              // the sign goes along
     };
     for (const ScaleCase& c : cases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << c.value << " n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected)))
+            << c.value << " n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, FromMagnitude5120UpInfinityOrZeroWhateverTheValue) {
@@ -74,7 +76,8 @@ TEST(ScaleByPowerOfTenTest, FromMagnitude5120UpInfinityOrZeroWhateverTheValue) {
         {1.0L, std::numeric_limits<std::int64_t>::min(), 0.0L},
     };
     for (const ScaleCase& c : cases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << c.value << " n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected)))
+            << c.value << " n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, ZeroStaysZeroWithItsSignForEveryN) {
@@ -99,7 +102,8 @@ TEST(ScaleByPowerOfTenTest, UnderflowIsQuietlyDenormalOrZero) {
         {1.0L, -4931, 0xBE5B66ECBCE0B7B1p-16444L},
     };
     for (const ScaleCase& c : cases)
-        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected))) << c.value << " n = " << c.n;
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(RealFromHost(c.value), c.n)), BitsOf(RealFromHost(c.expected)))
+            << c.value << " n = " << c.n;
 }
 
 TEST(ScaleByPowerOfTenTest, LargestFinitePowersDoNotOverflow) {

@@ -19,10 +19,11 @@
 // just past the overflow threshold, exact ties of sums and products built on
 // purpose, total cancellation, zeros of both signs, infinities and NaNs.
 // The same count and seed give the same pairs whatever the thread count, so
-// a mismatch (reported with its pair number) is repeated by running again.  The report counts the classes reached, the
-// exact halfway cases among them (told independently, with the x87: the
-// error of a sum or product is exact in the format; a scaling by a power of
-// two drops exactly a half) and the faults.
+// a mismatch (reported with its pair number) is repeated by running again.
+// The report counts the classes reached, the exact halfway cases among them
+// (told independently, with the x87: the error of a sum or product is exact
+// in the format; a scaling by a power of two drops exactly a half) and the
+// faults.
 //
 // Exit status: 0 when everything agrees, 1 on a mismatch (the first ones are
 // printed), 2 on bad arguments.  CTest runs 10^7 pairs; the long check, for a
