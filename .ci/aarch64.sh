@@ -10,16 +10,8 @@ export DEBIAN_FRONTEND=noninteractive
 # --- What a fresh Debian 12 machine lacks: the cross compiler, QEMU, and the
 # multiarch arm64 C and C++ libraries that the emulated programs load (with
 # iconv's modules, which the cross compiler's own libraries lack).
-packages=(g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 locales)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source .ci/install_missing.sh
+install_missing g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 locales
 
 # --- The build, and its tests under QEMU.
 dir=build-aarch64

@@ -20,15 +20,8 @@ export DEBIAN_FRONTEND=noninteractive
 export MAN_DISABLE_SECCOMP=1
 
 # --- What a fresh Debian 12 machine lacks.  (man-db brings groff-base.)
-packages=(cmake g++ dpkg-dev lintian mandoc man-db file unzip g++-mingw-w64-i686)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  apt-get update -qq
-  apt-get install -y -qq -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
-fi
+source .ci/install_missing.sh
+install_missing cmake g++ dpkg-dev lintian mandoc man-db file unzip g++-mingw-w64-i686
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

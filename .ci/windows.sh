@@ -7,16 +7,8 @@ cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 
 # --- What a fresh Debian 12 machine lacks.
-packages=(g++-mingw-w64-i686 wine wine32:i386 locales)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source .ci/install_missing.sh
+install_missing g++-mingw-w64-i686 wine wine32:i386 locales
 
 # Wine takes its code pages from the locale, which glibc must know.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
