@@ -26,18 +26,6 @@ std::vector<std::string> With(std::vector<std::string> arguments) {
     return arguments;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 struct BadInput {
@@ -113,7 +101,7 @@ TEST(Program, ReportWithTheOdecompareBesideIt) {
 TEST(Program, ReportMakesPlainWhatTheTableCannotShow) {
     const StudyRun run = RunStudyProgram(With({"--no-plot", "0", "2", "1", "8", "16", "32", "64", "128"}));
     ASSERT_EQ(run.status, 0) << run.error;
-    const std::vector<std::string> lines = Lines(run.output);
+    const std::vector<std::string> lines = study_test::Lines(run.output);
     auto rowOf = [&lines](const std::string& m) {
         for (const std::string& line : lines) {
             if (line.rfind(std::string(8 - m.size(), ' ') + m + " ", 0) == 0) return line;
@@ -248,7 +236,7 @@ TEST(Program, TextPicturesHaveTheirSize) {
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.output.find('\f'), std::string::npos);
     ASSERT_TRUE(run.output.ends_with("\n"));
-    const std::vector<std::string> lines = Lines(run.output);
+    const std::vector<std::string> lines = study_test::Lines(run.output);
     ASSERT_GT(lines.size(), 64u);
     const std::vector<std::string> pictures(lines.end() - 64, lines.end());
     for (const std::string& line : pictures) EXPECT_EQ(line.size(), 80u) << "[" << line << "]";
@@ -311,7 +299,7 @@ TEST(Program, TextPicturesFillTheTerminal) {
     REQUIRE_GNUPLOT();
     const TerminalRun run = RunOnTerminal({"0", "2", "1000", "8", "16"}, std::getenv("PATH") != nullptr ? std::getenv("PATH") : "", 100, 41);
     EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> lines = Lines(run.shown);
+    const std::vector<std::string> lines = study_test::Lines(run.shown);
     ASSERT_GT(lines.size(), 80u);
     for (auto line = lines.end() - 80; line != lines.end(); ++line) EXPECT_EQ(line->size(), 100u) << "[" << *line << "]";
 }

@@ -114,6 +114,20 @@ std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool GnuplotAvailable() {
     const char* path = std::getenv("PATH");
     std::istringstream directories(path != nullptr ? path : "");

@@ -40,6 +40,9 @@ private:
 
 std::string ReadFile(const std::string& path);
 
+// The lines of a text, without their line ends (LF, or CR LF).
+std::vector<std::string> Lines(const std::string& text);
+
 // True when gnuplot is in PATH.  Outside CI a test that needs it skips when
 // it is missing; in CI (CI set) it fails instead.
 bool GnuplotAvailable();

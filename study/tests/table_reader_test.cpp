@@ -93,20 +93,6 @@ std::string Transcript(const std::string& name, const std::string& ending) {
     return study_test::ReadFile(std::string(TRANSCRIPTS) + "/" + name + ending);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string WithoutBlanks(const std::string& text) {
     std::string result;
     for (const char byte : text) {
@@ -119,7 +105,7 @@ std::string WithoutBlanks(const std::string& text) {
 // with a bar and are none of the header's or separator's lines.
 std::vector<std::string> RowLines(const std::string& output) {
     std::vector<std::string> rows;
-    for (const std::string& line : Lines(output)) {
+    for (const std::string& line : study_test::Lines(output)) {
         if (line.empty() || line[0] != '|') continue;
         if (line.rfind("|-------|", 0) == 0 || line.rfind("|       |", 0) == 0 || line.rfind("|   X   |", 0) == 0) continue;
         rows.push_back(WithoutBlanks(line));
