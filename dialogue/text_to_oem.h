@@ -4,6 +4,7 @@
 #include <string_view>
 
 // A code page 1251 text (at most 255 characters) in the console's code page:
-// CharToOemA on Windows; elsewhere the character set of the user's locale
-// (LC_CTYPE), UTF-8 in the C/POSIX locale, "?" for a character it lacks.
+// CharToOemA on Windows; UTF-8 in the web build; elsewhere the character set
+// of the user's locale (LC_CTYPE), UTF-8 in the C/POSIX locale, "?" for a
+// character it lacks.
 std::string TextToOem(std::string_view ansiText);

@@ -235,6 +235,8 @@ std::string ModuleName() {
 
 bool WritesCp866Always() { return EnvironmentValue("ODECOMPARE_CONSOLE_CHARSET") == "cp866"; }
 
+bool WritesUtf8Always() { return EnvironmentValue("ODECOMPARE_CONSOLE_CHARSET") == "utf8"; }
+
 std::vector<std::string> Utf8Environment() { return {"LC_ALL=C.UTF-8"}; }
 
 std::vector<std::string> Cp866Environment() {

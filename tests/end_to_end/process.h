@@ -7,6 +7,8 @@
 // ODECOMPARE_CONSOLE_CHARSET=cp866 says that the program always writes code
 // page 866 whatever the locale (a Windows build): tests of other encodings
 // are then skipped and the locale is left to the runner's environment.
+// ODECOMPARE_CONSOLE_CHARSET=utf8 says that it always writes UTF-8 (the web
+// build): the tests in code page 866 are skipped.
 #pragma once
 
 #include <optional>
@@ -59,8 +61,9 @@ std::vector<std::string> ProgramCommand();
 
 // The program's file name as its report names it.
 std::string ModuleName();
-// True when the program under test always writes code page 866.
+// True when the program under test always writes code page 866, or UTF-8.
 bool WritesCp866Always();
+bool WritesUtf8Always();
 // The environment for a UTF-8 run, and for a run in the Russian code page 866
 // locale (an IBM866 locale made with localedef into a temporary LOCPATH).
 std::vector<std::string> Utf8Environment();

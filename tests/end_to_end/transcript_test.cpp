@@ -39,6 +39,7 @@ TEST(Transcript, QuarterStepTableInUtf8) {
 }
 
 TEST(Transcript, QuarterStepTableInCodePage866) {
+    if (WritesUtf8Always()) GTEST_SKIP() << "this build writes UTF-8 only";
     ProcessSetup setup;
     setup.input = "0\n1\n1\n4\nN\n";
     setup.environment = Cp866Environment();
@@ -158,7 +159,10 @@ TEST_P(ModelTranscript, Utf8) {
     Check(Utf8Environment(), ".utf8.out");
 }
 
-TEST_P(ModelTranscript, CodePage866) { Check(Cp866Environment(), ".cp866.out"); }
+TEST_P(ModelTranscript, CodePage866) {
+    if (WritesUtf8Always()) GTEST_SKIP() << "this build writes UTF-8 only";
+    Check(Cp866Environment(), ".cp866.out");
+}
 
 INSTANTIATE_TEST_SUITE_P(Model, ModelTranscript, testing::ValuesIn(FixtureNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
