@@ -13,7 +13,13 @@ include_guard(GLOBAL)
 # the module's stack and resumes it later (Asyncify); only those two host
 # calls can.  The offset converter gives __builtin_return_address the
 # position of a call in the module's code: the report's address.
+# Optimized across the program's files too: the march, the table and the
+# run-time's writes are inlined into each other, as a native build's
+# compiler would not need to be told.
 set(web_library ${PROJECT_SOURCE_DIR}/console/platform_web.js)
+foreach(target odecompare program_logic console_core console_platform text_to_oem)
+  target_compile_options(${target} PRIVATE -flto)
+endforeach()
 target_link_options(odecompare PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createOdecompare
   -sENVIRONMENT=worker,node
@@ -21,6 +27,7 @@ target_link_options(odecompare PRIVATE
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['odecompare_host_read','odecompare_host_write']"
   -sUSE_OFFSET_CONVERTER=1
   -sFILESYSTEM=0
+  -flto
   --js-library ${web_library})
 set_property(TARGET odecompare APPEND PROPERTY LINK_DEPENDS ${web_library})
 
@@ -36,3 +43,33 @@ endif()
 # The command-line host, beside the module (copied when it is configured: a
 # build rule for a file named like the target would be taken for the target).
 configure_file(${PROJECT_SOURCE_DIR}/web/node_host.js ${CMAKE_CURRENT_BINARY_DIR}/odecompare COPYONLY)
+
+# The page's static site: our page, xterm and uPlot from web/node_modules
+# (installed by `npm ci` in web/, as web/package-lock.json pins them) with
+# their licences, and the module.  Any static server can serve the folder.
+set(web_dir ${PROJECT_SOURCE_DIR}/web)
+set(site_dir ${CMAKE_CURRENT_BINARY_DIR}/site)
+set(site_sources
+  ${web_dir}/index.html ${web_dir}/style.css ${web_dir}/page.js ${web_dir}/worker.js
+  ${web_dir}/plot.js ${web_dir}/table_reader.js ${web_dir}/transcript.js)
+set(npm_dir ${web_dir}/node_modules)
+set(site_packages
+  ${npm_dir}/@xterm/xterm/lib/xterm.mjs ${npm_dir}/@xterm/xterm/css/xterm.css
+  ${npm_dir}/@xterm/addon-fit/lib/addon-fit.mjs
+  ${npm_dir}/uplot/dist/uPlot.iife.min.js ${npm_dir}/uplot/dist/uPlot.min.css)
+if(EXISTS ${npm_dir}/@xterm/xterm/package.json AND EXISTS ${npm_dir}/uplot/package.json)
+  add_custom_command(OUTPUT ${site_dir}/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${site_dir}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}/licences
+    COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} ${site_packages} $<TARGET_FILE:odecompare>
+            $<TARGET_FILE_DIR:odecompare>/odecompare.wasm ${site_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${npm_dir}/@xterm/xterm/LICENSE ${site_dir}/licences/xterm.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${npm_dir}/@xterm/addon-fit/LICENSE ${site_dir}/licences/xterm-addon-fit.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${npm_dir}/uplot/LICENSE ${site_dir}/licences/uplot.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${site_dir}/licences/odecompare.txt
+    DEPENDS odecompare ${site_sources} ${site_packages}
+    COMMENT "The page's site build-web/site/")
+  add_custom_target(site ALL DEPENDS ${site_dir}/index.html)
+else()
+  message(STATUS "odecompare: no site without web/node_modules: run `npm ci` in web/, then configure again")
+endif()

@@ -61,10 +61,10 @@ function mayRetry(error) {
   return true;
 }
 
-function read(bytes) {
+function read(memory, at, capacity) {
   for (;;) {
     try {
-      return fs.readSync(0, bytes, 0, bytes.length, null);
+      return fs.readSync(0, memory, at, capacity, null);
     } catch (error) {
       if (mayRetry(error)) continue;
       if (error.code === 'EPIPE') return 0;  // a broken pipe is the end of the input
@@ -73,13 +73,13 @@ function read(bytes) {
   }
 }
 
-function write(descriptor, bytes) {
-  let offset = 0;
-  while (offset < bytes.length) {
+function write(descriptor, memory, at, size) {
+  const end = at + size;
+  while (at < end) {
     try {
-      const count = fs.writeSync(descriptor, bytes, offset, bytes.length - offset);
+      const count = fs.writeSync(descriptor, memory, at, end - at);
       if (count === 0) return 1000 + os.constants.errno.EIO;  // taken nothing, and would again
-      offset += count;
+      at += count;
     } catch (error) {
       if (mayRetry(error)) continue;
       return runTimeCode(error);
@@ -103,12 +103,10 @@ const host = {
       return 0;
     }
   },
-  read(bytes, done) {
-    done(read(bytes));
-  },
-  write(stream, bytes, done) {
-    const code = write(stream, bytes);
-    done(stream === 1 ? code : 0);
+  read,
+  write(stream, memory, at, size) {
+    const code = write(stream, memory, at, size);
+    return stream === 1 ? code : 0;
   },
   exit(status) {
     process.exit(status);

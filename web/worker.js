@@ -1,0 +1,126 @@
+// One run of odecompare, in a Web Worker of the page (web/page.js).  The
+// page's terminal is the program's console: standard output is a
+// character device, written at the end of every write statement.
+//
+// Messages from the page:
+//   {type: 'start', wasm}      the module's bytes; the program starts
+//   {type: 'input', bytes}     a line the student entered (with its LF)
+//   {type: 'end-of-input'}     no more input (Ctrl-D)
+//   {type: 'shown', count}     the terminal has shown `count` more bytes
+// Messages to the page:
+//   {type: 'output', pieces}   [{stream: 1 or 2, bytes}] in the order written
+//   {type: 'waiting'}          the program waits for a line
+//   {type: 'exit', status}     the process has ended
+//   {type: 'crash', message}   the module stopped otherwise
+//
+// The program's writes are collected and posted in pieces of up to 64 KiB,
+// or after 50 ms, or when the program waits for input or ends, so that a
+// table of a million rows is a few hundred messages rather than millions.
+// While more than 1 MiB is posted and not yet shown, a write waits (the
+// module's stack is saved and resumed later), as a console holds a program
+// that writes faster than it can show: the page stays responsive, and its
+// memory bounded, however long the table.
+'use strict';
+
+importScripts('odecompare.js');
+
+const kPieceSize = 64 * 1024;
+const kPieceInterval = 50;  // ms
+const kMaxNotShown = 1024 * 1024;
+
+const input = [];           // Uint8Arrays not yet read
+let inputEnded = false;
+let waitingRead = null;     // {space, resolve} while a read waits for a line
+let waitingWrite = null;    // resolve() of a write that waits for the terminal
+const pieces = [];
+let collected = 0;          // bytes in `pieces`
+let lastPost = 0;
+let notShown = 0;           // bytes posted, not yet shown
+
+function post() {
+  if (pieces.length > 0) {
+    postMessage({ type: 'output', pieces: pieces.splice(0) });
+    notShown += collected;
+    collected = 0;
+  }
+  lastPost = performance.now();
+}
+
+// Moves input into memory[at ...] and returns the count (0 at the end of
+// input).
+function take({ memory, at, capacity }) {
+  let count = 0;
+  while (count < capacity && input.length > 0) {
+    const line = input[0];
+    const n = Math.min(line.length, capacity - count);
+    memory.set(line.subarray(0, n), at + count);
+    count += n;
+    if (n === line.length) input.shift(); else input[0] = line.subarray(n);
+  }
+  return count;
+}
+
+function crash(error) {
+  postMessage({ type: 'crash', message: String(error) });
+}
+// A fault of the module after it was resumed.
+addEventListener('unhandledrejection', (event) => crash(event.reason));
+
+const host = {
+  inputState() {
+    return 0;
+  },
+  outputKind() {
+    return 1;
+  },
+  read(memory, at, capacity) {
+    post();
+    const space = { memory, at, capacity };
+    if (input.length > 0 || inputEnded) return take(space);
+    postMessage({ type: 'waiting' });
+    return new Promise((resolve) => {
+      waitingRead = { space, resolve };
+    });
+  },
+  write(stream, memory, at, size) {
+    pieces.push({ stream, bytes: memory.slice(at, at + size) });
+    collected += size;
+    if (collected >= kPieceSize || performance.now() - lastPost >= kPieceInterval) post();
+    if (notShown <= kMaxNotShown) return 0;
+    return new Promise((resolve) => {
+      waitingWrite = resolve;
+    });
+  },
+  exit(status) {
+    post();
+    postMessage({ type: 'exit', status });
+    close();
+  },
+};
+
+onmessage = (event) => {
+  const message = event.data;
+  if (message.type === 'start') {
+    createOdecompare({ host, wasmBinary: message.wasm }).then((module) => {
+      try {
+        module._main(0, 0);
+      } catch (error) {
+        if (error !== 'unwind') crash(error);  // 'unwind': the process has ended
+      }
+    }, crash);
+  } else if (message.type === 'input' || message.type === 'end-of-input') {
+    if (message.type === 'input') input.push(message.bytes); else inputEnded = true;
+    if (waitingRead) {
+      const { space, resolve } = waitingRead;
+      waitingRead = null;
+      resolve(take(space));
+    }
+  } else if (message.type === 'shown') {
+    notShown -= message.count;
+    if (waitingWrite && notShown <= kMaxNotShown / 2) {
+      const resolve = waitingWrite;
+      waitingWrite = null;
+      resolve(0);
+    }
+  }
+};
