@@ -21,6 +21,13 @@
 // (Asyncify), so that a read can wait for the student's next line, and a
 // write for the page's terminal, without blocking a thread.
 mergeInto(LibraryManager.library, {
+  // Module.host, looked up once: the Module object is large and slow to
+  // search, and a long table is a million writes.
+  $odecompareHostCache: null,
+  $odecompareHost__deps: ['$odecompareHostCache'],
+  $odecompareHost: function() {
+    return odecompareHostCache || (odecompareHostCache = Module['host']);
+  },
   // The result of a read or write: at once, or, for a Promise, once it
   // settles.  When the module is resumed, the import is called again (in
   // Asyncify's state of rewinding) and only takes the saved result.
@@ -39,24 +46,27 @@ mergeInto(LibraryManager.library, {
       });
     });
   },
+  odecompare_host_input_state__deps: ['$odecompareHost'],
   odecompare_host_input_state: function() {
-    return Module['host'].inputState();
+    return odecompareHost().inputState();
   },
+  odecompare_host_output_kind__deps: ['$odecompareHost'],
   odecompare_host_output_kind: function() {
-    return Module['host'].outputKind();
+    return odecompareHost().outputKind();
   },
-  odecompare_host_read__deps: ['$Asyncify', '$odecompareResult'],
+  odecompare_host_read__deps: ['$Asyncify', '$odecompareHost', '$odecompareResult'],
   odecompare_host_read: function(buffer, capacity) {
     if (Asyncify.state !== Asyncify.State.Normal) return Asyncify.handleSleep(function() {});
-    return odecompareResult(Module['host'].read(HEAPU8, buffer, capacity));
+    return odecompareResult(odecompareHost().read(HEAPU8, buffer, capacity));
   },
-  odecompare_host_write__deps: ['$Asyncify', '$odecompareResult'],
+  odecompare_host_write__deps: ['$Asyncify', '$odecompareHost', '$odecompareResult'],
   odecompare_host_write: function(stream, data, size) {
     if (Asyncify.state !== Asyncify.State.Normal) return Asyncify.handleSleep(function() {});
-    return odecompareResult(Module['host'].write(stream, HEAPU8, data, size));
+    return odecompareResult(odecompareHost().write(stream, HEAPU8, data, size));
   },
+  odecompare_host_exit__deps: ['$odecompareHost'],
   odecompare_host_exit: function(status) {
-    Module['host'].exit(status);
+    odecompareHost().exit(status);
     // A host that returns here has ended the process in its own way: nothing
     // of the program may run after this point.
     throw 'unwind';

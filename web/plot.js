@@ -9,6 +9,10 @@
 
 export const kSeriesLabels = ['Euler', 'Euler–Cauchy', 'Runge–Kutta', 'exact'];
 const kColours = ['#c0392b', '#27ae60', '#2471a3', '#222222'];
+// Euler–Cauchy and Runge–Kutta lie close together: the first is drawn
+// wider, beneath the second.
+const kWidths = [2, 4, 1.75, 1.5];
+const kMaxRowsWithMarkers = 40;
 const kExactSamples = 256;
 
 export function exactSolution(a, y0, x) {
@@ -71,6 +75,7 @@ function formatNumber(value) {
 
 export function createPlot(container, errorsElement) {
   let plot = null;
+  let markers = true;  // a marker at each row of a short table
 
   function size() {
     const width = Math.max(container.clientWidth, 200);
@@ -92,20 +97,23 @@ export function createPlot(container, errorsElement) {
       if (table === null || table.first === null) return;
       const start = startOf(table, answers);
       const data = plotData(table, start);
+      markers = table.rowCount <= kMaxRowsWithMarkers;
+      container.dataset.rows = String(table.rowCount);  // shown from now on: its width counts
       if (plot === null) {
         plot = new uPlot({
           ...size(),
           scales: { x: { time: false } },
           axes: [{ label: 'x' }, { label: 'y' }],
+          legend: { live: false },
           series: [{ label: 'x' }].concat(kSeriesLabels.map((label, i) => ({
-            label, stroke: kColours[i], width: 2, spanGaps: true,
-            ...(i === 3 ? { dash: [6, 4], width: 1.5, points: { show: false } } : {}),
+            label, stroke: kColours[i], width: kWidths[i], spanGaps: true,
+            points: { show: i < 3 ? () => markers : false, size: 6, fill: kColours[i] },
+            ...(i === 3 ? { dash: [6, 4] } : {}),
           }))),
         }, data, container);
       } else {
         plot.setData(data);
       }
-      container.dataset.rows = String(table.rowCount);
       showErrors(table, start);
     },
     clear() {

@@ -17,22 +17,18 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
   let leftOut = 0;  // bytes dropped from the front of the tail
 
   function append(bytes) {
-    if (leftOut === 0 && headSize + tailSize + bytes.length <= limit) {
-      tail.push(bytes);
-      tailSize += bytes.length;
-      return;
-    }
+    tail.push(bytes);
+    tailSize += bytes.length;
+    if (leftOut === 0 && headSize + tailSize <= limit) return;
     // The first time past the limit: the first half becomes the head.
-    while (headSize < half && tail.length > 0) {
+    while (headSize < half) {
       const chunk = tail.shift();
       const n = Math.min(chunk.length, half - headSize);
       head.push(chunk.subarray(0, n));
       headSize += n;
-      if (n < chunk.length) tail.unshift(chunk.subarray(n));
       tailSize -= n;
+      if (n < chunk.length) tail.unshift(chunk.subarray(n));
     }
-    tail.push(bytes);
-    tailSize += bytes.length;
     while (tailSize > half) {
       const excess = tailSize - half;
       if (tail[0].length <= excess) {

@@ -126,7 +126,7 @@ test('the README example, typed into the terminal, is the native table, plotted'
   await typeInTerminal(page, readmeAnswers);
   await expectTranscript(page, readmeAnswers);
   assert.equal(await page.getAttribute('#plot', 'data-rows'), '5');
-  assert.deepEqual(await legendLabels(page), ['x', 'Euler', 'Euler–Cauchy', 'Runge–Kutta', 'exact']);
+  assert.deepEqual(await legendLabels(page), ['Euler', 'Euler–Cauchy', 'Runge–Kutta', 'exact']);
   assert.match(await page.textContent('#errors'), /Runge–Kutta/);
   // Wide screen: the plot beside the terminal.
   const terminal = await page.locator('#terminal').boundingBox();

@@ -1,0 +1,138 @@
+// The page's own modules under node: the table reader on committed
+// transcripts (made by the independent model in tests/model/), the bounded
+// transcript, and the plot's start values and data.
+//
+//   node --test web/tests/
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { lastRowErrors, plotData, startOf } from '../plot.js';
+import { cellValue, createTableReader } from '../table_reader.js';
+import { createTranscript } from '../transcript.js';
+
+const transcript = (name) =>
+  fs.readFileSync(fileURLToPath(new URL(`../../tests/transcripts/${name}.utf8.out`, import.meta.url)));
+
+// The rows of the last table after feeding `bytes` in pieces of `piece` bytes.
+function readTable(bytes, piece, maxRows) {
+  const reader = createTableReader(maxRows);
+  for (let at = 0; at < bytes.length; at += piece) reader.feed(bytes.subarray(at, at + piece));
+  return reader.table();
+}
+
+const rowsOf = (table) => table.columns[0].map((x, i) => [x, ...table.columns.slice(1).map((column) => column[i])]);
+
+// a = 0, b = 1, y0 = 1, m = 4: the table given with the methods.
+const kQuarterStepRows = [
+  [0, 1, 1, 1], [0.25, 1, 1.03125, 1.031743], [0.5, 1.0625, 1.131958, 1.133148],
+  [0.75, 1.195313, 1.322092, 1.324782], [1, 1.419434, 1.642286, 1.64871],
+];
+
+test('the rows of a table, whatever the pieces the output comes in', () => {
+  for (const piece of [1, 2, 7, 128, 1 << 20]) {
+    const table = readTable(transcript('m4_table'), piece);
+    assert.deepEqual(rowsOf(table), kQuarterStepRows, `pieces of ${piece}`);
+    assert.equal(table.rowCount, 5);
+    assert.deepEqual(table.first, kQuarterStepRows[0]);
+    assert.deepEqual(table.last, kQuarterStepRows[4]);
+  }
+});
+
+test('only the last of two tables', () => {
+  // The second problem: a = 1, b = 2, y0 = 0.5, m = 3.
+  const table = readTable(transcript('two_problems'), 64);
+  assert.equal(table.rowCount, 4);
+  assert.deepEqual(table.first, [1, 0.5, 0.5, 0.5]);
+  assert.equal(table.last[0], 2);
+});
+
+test('cells that push the bars right, scientific cells and infinities', () => {
+  const wide = readTable(transcript('wide_cells'), 100);
+  assert.deepEqual(wide.first, [10, 12345.5, 12345.5, 12345.5]);
+  assert.deepEqual(wide.last, [12.5, 2510380.265625, 158562183.327301, 59237940722.550009]);
+  const scientific = readTable(transcript('scientific_values'), 100);
+  assert.deepEqual(scientific.first, [0, 2e36, 2e36, 2e36]);
+  assert.deepEqual(readTable(transcript('infinite_a'), 100).first, [Infinity, 1, 1, 1]);
+  assert.deepEqual(readTable(transcript('negative_infinite_a'), 100).first, [-Infinity, 1, 1, 1]);
+});
+
+test('cell texts', () => {
+  const cases = [
+    ['    1.000000', 1], ['-0.000', -0], ['12.250', 12.25], [' 1.000E+0040', 1e40], [' 1.3E+0036', 1.3e36],
+    ['-1.189E+4932', -Infinity], ['+Inf', Infinity], ['-Inf', -Infinity],
+    ['   X   ', NaN], ['-------', NaN], ['1e5', NaN], ['', NaN], ['  Метод Эйлера  ', NaN],
+  ];
+  for (const [text, value] of cases) assert.ok(Object.is(cellValue(text), value), `${JSON.stringify(text)}`);
+});
+
+test('a long table keeps every 2^k-th row, its first and its last', () => {
+  const header = '|-------|--------------------------------------------------|\r\n';
+  let output = 'm = ' + header;
+  for (let k = 0; k < 10; ++k) output += `| ${k}.000 |    0.000000    |    0.000000    |    0.000000    |\r\n`;
+  const table = readTable(new TextEncoder().encode(output), 50, 4);
+  // 4 rows fill the table: every other is dropped (0, 2 kept); then rows 4
+  // and 6 fill it again: every fourth is kept (0, 4), then row 8.
+  assert.deepEqual(table.columns[0], [0, 4, 8]);
+  assert.equal(table.rowCount, 10);
+  assert.deepEqual(table.last, [9, 0, 0, 0]);
+  assert.deepEqual(plotData(table, { a: 0, y0: 0 })[0].filter((x, i, xs) => xs.indexOf(x) === i && Number.isInteger(x)),
+    [0, 4, 8, 9], 'the last row is drawn');
+});
+
+const lines = (count) => Array.from({ length: count }, (_, i) => `line ${String(i).padStart(3, '0')}\r\n`);
+const concat = (parts) => Buffer.concat(parts.map((part) => Buffer.from(part)));
+
+test('a transcript within its limit is kept byte for byte', () => {
+  const kept = createTranscript(1000);
+  const text = lines(50).join('') + 'Сделать еще проверку (Y/N) ';
+  const bytes = new TextEncoder().encode(text);
+  for (let at = 0; at < bytes.length; at += 13) kept.append(bytes.subarray(at, at + 13));
+  assert.equal(concat(kept.parts()).toString(), text);
+  assert.equal(kept.size(), bytes.length);
+});
+
+test('a transcript beyond its limit keeps whole lines of its start and end, and says how much is cut', () => {
+  const all = lines(100);  // 10 bytes a line
+  for (const piece of [3, 10, 64, 1000]) {
+    const kept = createTranscript(205);
+    const bytes = new TextEncoder().encode(all.join(''));
+    for (let at = 0; at < bytes.length; at += piece) kept.append(bytes.subarray(at, at + piece));
+    const saved = concat(kept.parts()).toString().split(/(?<=\n)/);
+    const note = saved.findIndex((line) => line.startsWith('[The transcript is cut here'));
+    assert.ok(note > 0, `pieces of ${piece}: a note`);
+    const head = saved.slice(0, note);
+    const tail = saved.slice(note + 1);
+    assert.deepEqual(head, all.slice(0, head.length), `pieces of ${piece}: the first lines`);
+    assert.deepEqual(tail, all.slice(all.length - tail.length), `pieces of ${piece}: the last lines`);
+    assert.ok(head.length >= 9 && tail.length >= 9, `pieces of ${piece}: about half the limit each`);
+    const leftOut = (all.length - head.length - tail.length) * 10;
+    assert.equal(saved[note], `[The transcript is cut here: ${leftOut} bytes of the program's output are left out.]\r\n`);
+    assert.equal(kept.size(), 1000);
+  }
+});
+
+test('the exact solution starts from the typed answers only when the table shows them', () => {
+  const table = { first: [0, 1, 1, 1], last: [1, 1.419434, 1.642286, 1.64871] };
+  assert.deepEqual(startOf(table, { a: 0.0004, y0: 1.0000004 }), { a: 0.0004, y0: 1.0000004 });
+  assert.deepEqual(startOf(table, { a: 5, y0: NaN }), { a: 0, y0: 1 });
+  assert.deepEqual(startOf(table, {}), { a: 0, y0: 1 });
+  // y(1) = exp(1/2) = 1.6487212707...
+  const { exact, errors } = lastRowErrors(table, { a: 0, y0: 1 });
+  assert.ok(Math.abs(exact - 1.6487212707001282) < 1e-15);
+  assert.deepEqual(errors.map((error) => error.toFixed(7)), ['0.2292873', '0.0064353', '0.0000113']);
+});
+
+test('the plot data run up in x, with the exact solution between the rows', () => {
+  // b < a: the march runs from 1 down to 0.
+  const table = {
+    columns: [[1, 0.5, 0], [2, 1.5, 1.2], [2, 1.6, 1.3], [2, 1.7, 1.4]], stride: 1, rowCount: 3,
+    first: [1, 2, 2, 2], last: [0, 1.2, 1.3, 1.4],
+  };
+  const [xs, euler, , , exact] = plotData(table, { a: 1, y0: 2 });
+  assert.ok(xs.every((x, i) => i === 0 || xs[i - 1] <= x), 'ascending');
+  assert.equal(xs[0], 0);
+  assert.equal(xs[xs.length - 1], 1);
+  assert.deepEqual(euler.filter((y) => y !== null), [1.2, 1.5, 2]);
+  assert.ok(exact.every((y, i) => Math.abs(y - 2 * Math.exp((xs[i] ** 2 - 1) / 2)) < 1e-12));
+});
