@@ -78,6 +78,9 @@ async function openPage(contextOptions = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
   page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
   await page.goto(address);
   page.problems = problems;
@@ -87,12 +90,19 @@ async function openPage(contextOptions = {}) {
 const waitForAnswer = (page, timeout = 30000) => page.waitForSelector('body[data-waiting]', { timeout });
 const waitForEnd = (page, timeout = 30000) => page.waitForSelector('body[data-state="ended"]', { timeout });
 
-// Types each answer into the terminal, key by key, once the program waits.
+// Types an answer key by key ("\b" is the Backspace key), then Enter.
+async function typeAnswer(page, answer) {
+  for (const key of answer) {
+    if (key === '\b') await page.keyboard.press('Backspace'); else await page.keyboard.type(key);
+  }
+  await page.keyboard.press('Enter');
+}
+
+// Types each answer into the terminal once the program waits for it.
 async function typeInTerminal(page, answers, timeout) {
   for (const answer of answers) {
     await waitForAnswer(page, timeout);
-    await page.keyboard.type(answer);
-    await page.keyboard.press('Enter');
+    await typeAnswer(page, answer);
   }
 }
 
@@ -105,12 +115,20 @@ async function savedTranscript(page) {
   return fs.readFileSync(await download.path());
 }
 
+// The answers as the program reads them: what Backspace took back is gone.
+const withoutTakenBack = (answer) => Array.from(answer).reduce(
+  (line, key) => (key === '\b' ? line.slice(0, -1) : line + key), '');
+
 async function expectTranscript(page, answers) {
-  const expected = nativeTranscript(answers);
+  const expected = nativeTranscript(answers.map(withoutTakenBack));
   await waitForEnd(page);
   const saved = await savedTranscript(page);
   assert.equal(maskAddress(saved), maskAddress(expected.bytes));
   assert.equal(await page.getAttribute('body', 'data-exit-status'), String(expected.status));
+  assert.match(await page.textContent('#status'), new RegExp(`Exit status ${expected.status}\\.`));
+  // The report, in red (the terminal's colour 1), and only the report.
+  const red = (await page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()).join('');
+  assert.equal(red.startsWith('Exception '), expected.status === 1, `in red: ${red}`);
 }
 
 async function legendLabels(page) {
@@ -136,15 +154,16 @@ test('the README example, typed into the terminal, is the native table, plotted'
   assert.deepEqual(page.problems, []);
 });
 
-for (const { name, answers } of [
-  { name: 'a failure (m = 0) ends with the report', answers: ['0', '1', '1', '0'] },
-  { name: 'two problems, Y between them', answers: ['0', '1', '1', '4', 'Y', '-1', '1', '2', '3', 'N'] },
+for (const { name, answers, screenshot } of [
+  { name: 'a failure (m = 0) ends with the report', answers: ['0', '1', '1', '0'], screenshot: 'failure-m0.png' },
+  { name: 'two problems, Y between them, an answer corrected', answers: ['0', '1', '1', '4', 'Y', '-17\b', '1', '2', '3', 'N'] },
   { name: 'an invalid answer ends with the report', answers: ['1,5'] },
 ]) {
   test(name, async () => {
     const page = await openPage();
     await typeInTerminal(page, answers);
     await expectTranscript(page, answers);
+    if (screenshot) await page.screenshot({ path: path.join(screenshots, screenshot) });
     assert.deepEqual(page.problems, []);
   });
 }
@@ -154,8 +173,7 @@ test('on a phone, through the input field, the plot below the terminal', async (
   for (const answer of readmeAnswers) {
     await waitForAnswer(page);
     await page.tap('#answer');
-    await page.keyboard.type(answer);
-    await page.keyboard.press('Enter');
+    await typeAnswer(page, answer);
   }
   await expectTranscript(page, readmeAnswers);
   const terminal = await page.locator('#terminal').boundingBox();
