@@ -148,7 +148,10 @@ TEST_P(TextInputTest, ScenarioGivesTheRulesResults) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadChunks, TextInputTest, ::testing::Values(4096, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(ReadChunks, TextInputTest, ::testing::Values(4096, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return "chunks_of_" + std::to_string(info.param);
+                         });
 
 const char kInvalidNumericInput[] =
     "Exception EInOutError in module odecompare at XXXXXXXX.\r\nInvalid numeric input.\r\n\r\n";
