@@ -5,7 +5,10 @@
 # installed beside the host's: a multiarch libc6 must have exactly the host's
 # version, which the archive may not yet carry for ARCH, while a download
 # takes whichever it has.  Every absolute symbolic link is made to point
-# inside DIR (QEMU would follow it on the host).  A root already made is kept.
+# inside DIR (QEMU would follow it on the host).  The C.UTF-8 locale is added
+# in the target's byte order, as the host's localedef (package locales)
+# writes it: the host's own is unreadable to a big-endian C library.  A root
+# already made is kept.
 set -euo pipefail
 arch=${1:?usage: target_root.sh ARCH DIR}
 root=$(realpath -m "${2:?usage: target_root.sh ARCH DIR}")
@@ -36,6 +39,11 @@ find "$root.partial" -type l -lname '/*' -print0 |
   while IFS= read -r -d '' link; do
     ln -sfnr "$root.partial$(readlink "$link")" "$link"
   done
+libc=$(find "$root.partial" -name libc.so.6 -print -quit)
+byte_order=--little-endian
+[[ $(od -An -tu1 -j5 -N1 "$libc") -eq 2 ]] && byte_order=--big-endian  # the ELF header's data encoding
+mkdir -p "$root.partial/usr/lib/locale"
+localedef --no-archive -c "$byte_order" -i C -f UTF-8 "$root.partial/usr/lib/locale/C.utf8"
 rm -rf "$root"
 mv "$root.partial" "$root"
 touch "$root/.complete"

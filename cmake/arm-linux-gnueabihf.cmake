@@ -5,3 +5,7 @@ set(CMAKE_SYSTEM_PROCESSOR arm)
 set(ODECOMPARE_CROSS_TRIPLET arm-linux-gnueabihf)
 set(ODECOMPARE_QEMU_NAME qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
+
+# GCC's note that passing some aggregates changed in GCC 7.1 concerns only
+# linking with objects built by older compilers.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
