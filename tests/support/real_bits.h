@@ -1,6 +1,7 @@
 // The bit pattern of an 80-bit real, for comparing values exactly (a
-// negative zero differs from zero, every rounding shows), and real constants
-// written as C++ literals with the suffix _r.
+// negative zero differs from zero, every rounding shows), real constants
+// written as C++ literals with the suffix _r, and the host's long double as
+// a real.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,13 @@ inline std::ostream& operator<<(std::ostream& out, const Bits& bits) {
 // doubles or IEEE binary128) plays no part.  A sign is applied to the real:
 // -0.0_r is the negative zero.
 Real operator""_r(const char* literal);
+
+// The host's long double (the x87 format, or a wider one such as IEEE
+// binary128) rounded to the nearest 80-bit real, ties to even, denormals
+// included: for values computed on the host, such as the benchmarks'
+// operands.  Where long double is narrower (a double, a pair of doubles) it
+// holds fewer digits than a real, so expected values are _r literals.
+Real RealFromHost(long double value);
 
 // The largest finite 80-bit real.
 inline const Real kLargestFinite = RealFromBits(0x7FFE, ~std::uint64_t{0});
