@@ -191,9 +191,9 @@ TEST(FloatFaultTest, UnderflowDenormalsInexactAndExactInfinitiesAreNoFault) {
         {Operation::Divide, 0x1p-16445_r, 4.0_r, 0.0_r},                // a denormal operand
         {Operation::Add, 0x1p-16445_r, 0x1p-16445_r, 0x1p-16444_r},
         {Operation::Divide, 1.0_r, 3.0_r, 0xAAAAAAAAAAAAAAABp-65_r},    // inexact
-        {Operation::Add, kInf, 1.0_r, kInf},                          // an infinity carried along
+        {Operation::Add, kInf, 1.0_r, kInf},                            // an infinity carried along
         {Operation::Multiply, -kInf, 2.0_r, -kInf},
-        {Operation::Divide, kInf, 0.0_r, kInf},                       // exact: no division by zero
+        {Operation::Divide, kInf, 0.0_r, kInf},                         // exact: no division by zero
         {Operation::Divide, 1.0_r, kInf, 0.0_r},
         {Operation::Subtract, kInf, kLargestFinite, kInf},
     };
