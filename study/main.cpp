@@ -180,7 +180,8 @@ int main(int argc, char** argv) {
     if (!text && drawn == study::DrawOutcome::Drawn) {
         if (pictureFile.Keep(request.pictureFormat, problem)) {
             std::string said;
-            if (reportWritten && !Say(streams, "\n" + study::Fill(study::Tr("Pictures: %s"), request.pictureFile.c_str()) + "\n", said)) {
+            const std::string where = study::Fill(study::Tr("Pictures: %s"), request.pictureFile.c_str());
+            if (reportWritten && !Say(streams, std::string(1, '\n').append(where).append(1, '\n'), said)) {
                 reportWritten = false;
                 reportProblem = said;
             }
@@ -192,7 +193,8 @@ int main(int argc, char** argv) {
     pictureFile.Discard();
     if (text) {
         // After the pictures, where the user sees it.
-        reportWritten = Say(streams, (drawn == study::DrawOutcome::Drawn ? "\n" : "") + report, reportProblem);
+        reportWritten = Say(streams, drawn == study::DrawOutcome::Drawn ? std::string(1, '\n').append(report) : report,
+                            reportProblem);
     }
     if (!reportWritten) {
         Complain(streams, reportProblem);

@@ -17,6 +17,10 @@ namespace study {
 
 void SetUpMessages();
 
+// Marks a message for the catalogue where it is defined, such as in a
+// table; Tr() translates it where it is used (xgettext keyword NoTr).
+constexpr const char* NoTr(const char* english) { return english; }
+
 // The message in the user's language (xgettext keyword Tr).
 const char* Tr(const char* english) __attribute__((format_arg(1)));
 // The form for n of a message with a plural (Tr:1,2).

@@ -32,8 +32,8 @@ constexpr int kTextExactLine = 1;                          // *
 
 // How far an axis reaches past its data: a twentieth of the span, at least a
 // little (on log axes, in decades).
-constexpr double kMarginShare = 0.05;
-constexpr double kLeastLogMargin = 0.12;
+constexpr double kMarginShare = 0.06;
+constexpr double kLeastLogMargin = 0.2;
 
 // A number for gnuplot's data: NaN (a gap) where double cannot hold it.
 std::string DataNumber(long double value) {
@@ -159,15 +159,19 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
     const long markerEvery = static_cast<long>(result.finest.size() / 16) + 1;
     Span values;
     std::string script = SolutionData(request, result, values);
-    script += "set title " +
-              Quoted(Fill(Tr("y' = x y, y(%s) = %s, m = %d (h = %s): the three methods and the exact solution"),
-                          request.a.c_str(), request.y0.c_str(), m, Shown(h).c_str())) +
-              "\n";
+    // In text the title must fit in the width of a terminal.
+    const std::string title =
+        text ? Fill(Tr("y' = x y, y(%s) = %s, m = %d, h = %s"), request.a.c_str(), request.y0.c_str(), m, Shown(h).c_str())
+             : Fill(Tr("y' = x y, y(%s) = %s, m = %d (h = %s): the three methods and the exact solution"),
+                    request.a.c_str(), request.y0.c_str(), m, Shown(h).c_str());
+    script += "set title " + Quoted(title) + "\n";
     script += "unset logscale\nset xlabel 'x'\nset ylabel 'y'\nset format x '%g'\nset format y '%g'\n";
     script += "set xtics autofreq\nset ytics autofreq\n";
-    script += "set xrange [" + DataNumber(std::fmin(request.aValue, request.bValue)) + ":" +
-              DataNumber(std::fmax(request.aValue, request.bValue)) + "]\n";
     // The curves and points stay off the frame.
+    Span interval;
+    interval.Take(request.aValue);
+    interval.Take(request.bValue);
+    script += "set xrange " + LinearRange(interval) + "\n";
     script += "set yrange " + (values.any ? LinearRange(values) : std::string("[*:*]")) + "\n";
     // Text has no room for a grid, and a key inside would hide the curves.
     script += text ? "set key outside below left vertical maxrows 2 width 2\nunset grid\n"
@@ -451,8 +455,10 @@ DrawOutcome DrawPictures(const StudyRequest& request, const StudyResult& result,
     if (!written) return DrawOutcome::Failed;  // the writer says why
     const std::string said = outcome.errorTail.empty() ? "" : ":\n" + Excerpt(outcome.errorTail, kErrorBytesKept);
     if (outcome.timedOut) {
-        problem = Fill(Tr("gnuplot did not finish within %ld seconds and was stopped"),
-                       static_cast<long>(timeLimit.count())) + said;
+        const long seconds = static_cast<long>(timeLimit.count());
+        problem = Fill(Tr("gnuplot did not finish within %ld second and was stopped",
+                          "gnuplot did not finish within %ld seconds and was stopped", static_cast<unsigned long>(seconds)),
+                       seconds) + said;
         return DrawOutcome::Failed;
     }
     if (outcome.signal != 0) {

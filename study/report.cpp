@@ -173,7 +173,7 @@ std::string Summary(int method, const std::vector<Refinement>& refinements) {
 }  // namespace
 
 const char* MethodName(int method) {
-    static const char* const kNames[kMethodCount] = {"Euler", "Euler-Cauchy", "Runge-Kutta"};
+    static const char* const kNames[kMethodCount] = {NoTr("Euler"), NoTr("Euler-Cauchy"), NoTr("Runge-Kutta")};
     return Tr(kNames[method]);
 }
 
