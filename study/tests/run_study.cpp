@@ -145,9 +145,11 @@ ScratchDirectory::ScratchDirectory() {
 
 ScratchDirectory::~ScratchDirectory() { RemoveTree(path_); }
 
-std::vector<std::string> ScratchDirectory::Entries() const {
+std::vector<std::string> ScratchDirectory::Entries() const { return DirectoryEntries(path_); }
+
+std::vector<std::string> DirectoryEntries(const std::string& path) {
     std::vector<std::string> names;
-    if (DIR* directory = opendir(path_.c_str())) {
+    if (DIR* directory = opendir(path.c_str())) {
         while (const dirent* entry = readdir(directory)) {
             const std::string name = entry->d_name;
             if (name != "." && name != "..") names.push_back(name);

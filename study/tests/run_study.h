@@ -61,6 +61,7 @@ private:
 };
 
 std::string ReadFile(const std::string& path);
+std::vector<std::string> DirectoryEntries(const std::string& path);
 
 // The lines of a text, without their line ends (LF, or CR LF).
 std::vector<std::string> Lines(const std::string& text);
