@@ -64,6 +64,11 @@ std::string Quoted(std::string_view text) {
     return quoted + "'";
 }
 
+// A key's title; in text the key is left-aligned after its samples, which
+// reads the same in any language (gnuplot's dumb terminal counts the width
+// of UTF-8 titles in bytes when it right-aligns them).
+std::string KeyTitle(const std::string& title, bool text) { return Quoted(text ? " " + title : title); }
+
 struct Span {
     long double low = 0, high = 0;
     bool any = false;
@@ -174,9 +179,9 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
     script += "set xrange " + LinearRange(interval) + "\n";
     script += "set yrange " + (values.any ? LinearRange(values) : std::string("[*:*]")) + "\n";
     // Text has no room for a grid, and a key inside would hide the curves.
-    script += text ? "set key outside below left vertical maxrows 2 width 2\nunset grid\n"
+    script += text ? "set key outside below left Left reverse vertical maxrows 2 width 2\nunset grid\n"
                    : "set key left top box opaque\nset grid\n";
-    const std::string exactTitle = Quoted(Tr("exact y0 exp((x^2-a^2)/2)"));
+    const std::string exactTitle = KeyTitle(Tr("exact y0 exp((x^2-a^2)/2)"), text);
     if (text) {
         script += "plot $exact using 1:2 with lines lt " + std::to_string(kTextExactLine) + " title " + exactTitle;
     } else {
@@ -186,7 +191,7 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
         const std::string column = std::to_string(method + 2);
         if (text) {
             script += ", \\\n  $solution using 1:" + column + " every " + std::to_string(markerEvery) +
-                      " with points pt '" + kTextPoints[method] + "' title " + Quoted(MethodName(method));
+                      " with points pt '" + kTextPoints[method] + "' title " + KeyTitle(MethodName(method), text);
         } else {
             script += ", \\\n  $solution using 1:" + column + " with linespoints lc rgb '" + kColours[method] +
                       "' pt " + std::to_string(kPoints[method]) + " pi " + std::to_string(markerEvery) +
@@ -279,7 +284,7 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
     if (errors.any) script += "set yrange " + LogRange(errors) + "\nset ytics autofreq\n" + LogFormat("y", errors, text);
     script += "set xlabel " + Quoted(Tr("step |h| = |b - a|/m")) + "\nset ylabel " + Quoted(Tr("|error| at x = b")) + "\n";
     // Below the axes the key hides nothing.
-    script += text ? "set key outside below left vertical maxrows 4 width 2 nobox\nunset grid\n"
+    script += text ? "set key outside below left Left reverse vertical maxrows 4 width 2 nobox\nunset grid\n"
                    : "set key outside below center vertical maxrows 4 box height 1\nset bmargin 10\nset grid\n";
     bool anyBelow = false;
     bool anyLimit = false;
@@ -289,40 +294,52 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
             anyLimit = anyLimit || error.measured;
         }
     }
-    std::string plots;
+    // The reference lines first, the methods over them, and the key made of
+    // entries of its own so that its rows stay one method each.
+    std::vector<std::string> drawn, key;
+    const auto add = [](std::vector<std::string>& list, const std::string& item) { list.push_back(item); };
+    const std::string limitStyle =
+        text ? "lt " + std::to_string(kTextLimitLine) : std::string("dt 3 lw 2 lc rgb '#707070'");
+    if (anyLimit) add(drawn, "$errors using 1:8 with lines " + limitStyle + " notitle");
     for (int method = 0; method < kMethodCount; ++method) {
         const std::string colour = std::string("lc rgb '") + kColours[method] + "'";
         const std::string order = std::to_string(TheoreticalOrder(method));
-        const std::string slopeTitle = Quoted(Fill(Tr("slope %d"), TheoreticalOrder(method)));
-        if (!plots.empty()) plots += ", \\\n  ";
-        plots += "$errors using 1:" + std::to_string(method + 2) + " with linespoints ";
-        plots += text ? "lt " + std::to_string(kTextMethodLines[method]) + " pt '" + kTextPoints[method] + "'"
-                      : colour + " pt " + std::to_string(kPoints[method]) + PointSize(setup, 1.5);
-        plots += " title " + Quoted(MethodName(method));
-        if (sloped[static_cast<std::size_t>(method)]) {
-            plots += ", \\\n  $slope" + order + " with lines " +
-                     (text ? "lt " + std::to_string(kTextSlopeLines[method]) : "dt 2 " + colour) + " title " +
-                     slopeTitle;
-        } else {
-            // Keeps the key's rows one method each.
-            plots += ", \\\n  keyentry with lines lc rgb '#ffffff' title ' '";
-        }
+        const std::string methodStyle =
+            text ? "lt " + std::to_string(kTextMethodLines[method]) + " pt '" + kTextPoints[method] + "'"
+                 : colour + " pt " + std::to_string(kPoints[method]) + PointSize(setup, 1.5);
+        const std::string slopeStyle = text ? "lt " + std::to_string(kTextSlopeLines[method]) : "dt 2 " + colour;
+        if (sloped[static_cast<std::size_t>(method)]) add(drawn, "$slope" + order + " with lines " + slopeStyle + " notitle");
+        add(key, "keyentry with linespoints " + methodStyle + " title " + KeyTitle(MethodName(method), text));
+        add(key, sloped[static_cast<std::size_t>(method)]
+                     ? "keyentry with lines " + slopeStyle + " title " +
+                           KeyTitle(Fill(Tr("slope %d"), TheoreticalOrder(method)), text)
+                     : std::string("keyentry with lines lc rgb '#ffffff' title ' '"));
+    }
+    for (int method = 0; method < kMethodCount; ++method) {
+        const std::string colour = std::string("lc rgb '") + kColours[method] + "'";
+        add(drawn, "$errors using 1:" + std::to_string(method + 2) + " with linespoints " +
+                       (text ? "lt " + std::to_string(kTextMethodLines[method]) + " pt '" + kTextPoints[method] + "'"
+                             : colour + " pt " + std::to_string(kPoints[method]) + PointSize(setup, 1.5)) +
+                       " notitle");
         if (anyBelow) {
-            plots += ", \\\n  $errors using 1:" + std::to_string(method + 5) + " with points ";
-            plots += text ? std::string("pt '") + kTextHollowPoints[method] + "'"
-                          : colour + " pt " + std::to_string(kHollowPoints[method]) + PointSize(setup, 1.5);
-            plots += " notitle";
+            add(drawn, "$errors using 1:" + std::to_string(method + 5) + " with points " +
+                           (text ? std::string("pt '") + kTextHollowPoints[method] + "'"
+                                 : colour + " pt " + std::to_string(kHollowPoints[method]) + PointSize(setup, 1.5)) +
+                           " notitle");
         }
     }
     if (anyBelow) {
-        plots += text ? ", \\\n  keyentry with points pt ' ' title " + Quoted(Tr("e, c, r: below the limit"))
-                      : ", \\\n  keyentry with points pt 6" + PointSize(setup, 1.5) + " lc rgb '#404040' title " +
-                            Quoted(Tr("hollow: below the limit"));
+        add(key, text ? "keyentry with points pt ' ' title " + KeyTitle(Tr("e, c, r: below the limit"), text)
+                      : "keyentry with points pt 6" + PointSize(setup, 1.5) + " lc rgb '#404040' title " +
+                            KeyTitle(Tr("hollow: below the limit"), text));
     }
+    // Text has no room for the limit's value.
     if (anyLimit) {
-        plots += ", \\\n  $errors using 1:8 with lines " +
-                 (text ? "lt " + std::to_string(kTextLimitLine) : std::string("dt 3 lw 2 lc rgb '#707070'")) +
-                 " title " + Quoted(LimitTitle(result));
+        add(key, "keyentry with lines " + limitStyle + " title " + KeyTitle(text ? Tr("table's limit") : LimitTitle(result), text));
+    }
+    std::string plots;
+    for (const std::vector<std::string>* list : {&drawn, &key}) {
+        for (const std::string& item : *list) plots += (plots.empty() ? "" : ", \\\n  ") + item;
     }
     return script + "plot " + plots + "\n";
 }

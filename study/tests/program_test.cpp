@@ -279,12 +279,12 @@ TEST(Program, TextPicturesHaveTheirSize) {
     EXPECT_TRUE(lines[65].starts_with("y' = x*y, y(a) = y0 with a = 0")) << lines[65];
     std::string first, second;
     for (std::size_t index = 0; index < 32; ++index) first += pictures[index] + "\n", second += pictures[index + 32] + "\n";
-    for (const char* entry : {"exact y0 exp((x^2-a^2)/2) *******", "Euler    E", "Euler-Cauchy    C", "Runge-Kutta    R"}) {
+    for (const char* entry : {"******* exact y0 exp((x^2-a^2)/2)", "   E    Euler", "   C    Euler-Cauchy", "   R    Runge-Kutta"}) {
         EXPECT_TRUE(Contains(first, entry)) << entry << "\n" << first;
     }
-    for (const char* entry : {"Euler ***E***", "Euler-Cauchy ###C###", "Runge-Kutta $$$R$$$", "slope 1 %%%%%%%",
-                              "slope 2 @@@@@@@", "slope 4 &&&&&&&", "e, c, r: below the limit",
-                              "table's limit, 100 x 5e-7 ======="}) {
+    for (const char* entry : {"***E*** Euler", "###C### Euler-Cauchy", "$$$R$$$ Runge-Kutta", "%%%%%%% slope 1",
+                              "@@@@@@@ slope 2", "&&&&&&& slope 4", "        e, c, r: below the limit",
+                              "======= table's limit"}) {
         EXPECT_TRUE(Contains(second, entry)) << entry << "\n" << second;
     }
     EXPECT_TRUE(Contains(second, " r ") || Contains(second, "r|")) << second;  // y0 = 1: Runge-Kutta below the limit
