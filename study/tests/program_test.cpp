@@ -252,13 +252,18 @@ TEST(Program, SvgPictureParses) {
         ASSERT_NE(script, nullptr);
         std::fputs("import sys, xml.etree.ElementTree as tree\n"
                    "root = tree.parse(sys.argv[1]).getroot()\n"
-                   "print(root.tag, root.get('width'), root.get('height'))\n",
+                   "print(root.tag, root.get('width'), root.get('height'))\n"
+                   "print(root.find('{http://www.w3.org/2000/svg}title').text)\n",
                    script);
         std::fclose(script);
     }
     const StudyRun python = study_test::RunProcess({PYTHON_PROGRAM, check, picture});
     EXPECT_EQ(python.status, 0) << python.error;
-    EXPECT_EQ(python.output, "{http://www.w3.org/2000/svg}svg 960 1280\n");
+    // The document's title says what it shows.
+    EXPECT_EQ(python.output,
+              "{http://www.w3.org/2000/svg}svg 960 1280\n"
+              "odecompare-study: y' = x y, y(0) = 1000 on [0, 2], m from 8 to 32: the methods' values and their errors at "
+              "b\n");
 }
 
 // The pictures as text: two pages of gnuplot's dumb terminal, each 32 lines
