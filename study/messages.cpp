@@ -33,9 +33,12 @@ std::string CatalogueDirectory() {
     return directory + ODECOMPARE_STUDY_LOCALEDIR_FROM_BINDIR;
 }
 
-bool LocaleIsUtf8() {
+// UTF-8 needs no conversion; nor does the C/POSIX locale's ASCII, where,
+// as odecompare does, text beyond ASCII is written in UTF-8, the encoding of
+// today's terminals.
+bool NeedsNoConversion() {
     const char* codeset = nl_langinfo(CODESET);
-    return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
+    return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ std::size_t TextWidth(std::string_view utf8) {
 }
 
 std::string ForTheLocale(std::string_view utf8) {
-    if (LocaleIsUtf8()) return std::string(utf8);
+    if (NeedsNoConversion()) return std::string(utf8);
     const std::string target = std::string(nl_langinfo(CODESET)) + "//TRANSLIT";
     const iconv_t converter = iconv_open(target.c_str(), "UTF-8");
     if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);

@@ -33,9 +33,10 @@ std::string Fill(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The number of characters of UTF-8 text, as a terminal shows it.
 std::size_t TextWidth(std::string_view utf8);
 
-// UTF-8 text in the charset of the locale (unchanged when that is UTF-8);
-// a character the charset lacks is transliterated or becomes "?", and a byte
-// that is not UTF-8 passes as it is.
+// UTF-8 text in the charset of the locale (unchanged when that is UTF-8 or,
+// in the C/POSIX locale, ASCII); a character the charset lacks is
+// transliterated or becomes "?", and a byte that is not UTF-8 passes as it
+// is.
 std::string ForTheLocale(std::string_view utf8);
 
 }  // namespace study

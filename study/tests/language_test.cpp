@@ -52,6 +52,8 @@ TEST(Languages, ReportInTheLocalesLanguage) {
         {"ru_RU.UTF-8", {"LC_MESSAGES=C.UTF-8"}, "report_0_1_2_en.txt"},
         {"C.UTF-8", {"LC_NUMERIC=ru_RU.UTF-8"}, "report_0_1_2_en.txt"},
         {"C.UTF-8", {"LC_MESSAGES=ru_RU.UTF-8"}, "report_0_1_2_ru.txt"},
+        // The C locale's ASCII has no Cyrillic: UTF-8 then, as odecompare writes.
+        {"C", {"LC_MESSAGES=ru_RU.UTF-8"}, "report_0_1_2_ru.txt"},
     };
     for (const LanguageCase& language : cases) {
         SCOPED_TRACE(language.lang + (language.more.empty() ? "" : " " + language.more[0]));
