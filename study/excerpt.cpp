@@ -22,4 +22,9 @@ std::string Excerpt(std::string_view bytes, std::size_t most) {
     return text;
 }
 
+std::string ExcerptOfEnd(std::string_view bytes, std::size_t most) {
+    if (bytes.size() <= most) return Excerpt(bytes, most);
+    return "..." + Excerpt(bytes.substr(bytes.size() - most), most);
+}
+
 }  // namespace study

@@ -281,7 +281,9 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
     script += "set logscale xy\nset clip two\n";
     if (steps.any) script += "set xrange " + LogRange(steps) + "\n";
     script += StepTics(result, steps, text);
-    if (errors.any) script += "set yrange " + LogRange(errors) + "\nset ytics autofreq\n" + LogFormat("y", errors, text);
+    // Not the solution's range, which the multiplot would keep.
+    script += errors.any ? "set yrange " + LogRange(errors) + "\nset ytics autofreq\n" + LogFormat("y", errors, text)
+                         : std::string("set autoscale y\n");
     script += "set xlabel " + Quoted(Tr("step |h| = |b - a|/m")) + "\nset ylabel " + Quoted(Tr("|error| at x = b")) + "\n";
     // Below the axes the key hides nothing.
     script += text ? "set key outside below left Left reverse vertical maxrows 4 width 2 nobox\nunset grid\n"
@@ -470,7 +472,7 @@ DrawOutcome DrawPictures(const StudyRequest& request, const StudyResult& result,
         return DrawOutcome::Failed;
     }
     if (!written) return DrawOutcome::Failed;  // the writer says why
-    const std::string said = outcome.errorTail.empty() ? "" : ":\n" + Excerpt(outcome.errorTail, kErrorBytesKept);
+    const std::string said = outcome.errorTail.empty() ? "" : ":\n" + ExcerptOfEnd(outcome.errorTail, 2 * kExcerptBytes);
     if (outcome.timedOut) {
         const long seconds = static_cast<long>(timeLimit.count());
         problem = Fill(Tr("gnuplot did not finish within %ld second and was stopped",
