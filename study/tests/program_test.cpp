@@ -81,6 +81,10 @@ TEST(Program, BadInputIsRefusedWithStatusTwo) {
         {{"-o", "/nonexistent-directory/study.png", "0", "1", "1", "4"},
          "cannot write the pictures to /nonexistent-directory/study.png: No such file or directory"},
         {{"0", "1", "1", "4", "--program"}, "option --program needs a value"},
+        {{"--gnuplot-time-limit", "0", "0", "1", "1", "4"},
+         "--gnuplot-time-limit: \"0\" is not a whole number of seconds from 1 to 86400"},
+        {{"--gnuplot-time-limit=1.5", "0", "1", "1", "4"},
+         "--gnuplot-time-limit: \"1.5\" is not a whole number of seconds from 1 to 86400"},
     };
     for (const BadInput& bad : cases) {
         std::vector<std::string> arguments = {"--program", "/nonexistent-directory/odecompare"};
