@@ -120,6 +120,31 @@ std::string TableOfErrors(const std::vector<Refinement>& refinements) {
     return table;
 }
 
+// A long list of steps on lines that fit 80 columns, each further line
+// indented as the first (a punctuation mark may follow the last line).
+std::string WordWrapped(const std::string& text, std::size_t indent) {
+    constexpr std::size_t kWidth = 79;
+    std::string wrapped;
+    std::size_t column = indent;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (column > indent && column + 1 + TextWidth(word) > kWidth) {
+            wrapped += std::string(1, '\n') + Blanks(indent);
+            column = indent;
+        } else if (column > indent) {
+            wrapped += ' ';
+            ++column;
+        }
+        wrapped += word;
+        column += TextWidth(word);
+        start = end + 1;
+    }
+    return wrapped;
+}
+
 std::size_t SummaryIndent() {
     std::size_t widest = 0;
     for (int method = 0; method < kMethodCount; ++method) widest = std::max(widest, TextWidth(MethodName(method)));
@@ -159,13 +184,15 @@ std::string Summary(int method, const std::vector<Refinement>& refinements) {
     }
     if (!below.empty()) {
         line += std::string(hasOrder ? ";" : ":") + nextLine +
-                Fill(Tr("at m = %s its error is below what the table can show"), ListOfSteps(below).c_str());
+                WordWrapped(Fill(Tr("at m = %s its error is below what the table can show"), ListOfSteps(below).c_str()),
+                            indent);
         if (!reached) line += "," + nextLine + Fill(Tr("so the table cannot show its order come near %d"), expected);
     }
     if (!unmeasured.empty()) {
         line += std::string(hasOrder || !below.empty() ? ";" : ":") + nextLine +
-                Fill(Tr("at m = %s its error cannot be measured (a value beyond range)"),
-                     ListOfSteps(unmeasured).c_str());
+                WordWrapped(Fill(Tr("at m = %s its error cannot be measured (a value beyond range)"),
+                                 ListOfSteps(unmeasured).c_str()),
+                            indent);
     }
     return line + "\n";
 }

@@ -137,7 +137,9 @@ TEST(Program, ReportMakesPlainWhatTheTableCannotShow) {
     }
     EXPECT_TRUE(Contains(run.output, "* below what the table can show"));
     EXPECT_TRUE(Contains(run.output, "Runge-Kutta:   3.778 from m = 8 to 16, not yet near 4;"));
-    EXPECT_TRUE(Contains(run.output, "at m = 32, 64 and 128 its error is below what the table can show"));
+    // A long list is wrapped to fit 80 columns, its further lines indented.
+    EXPECT_TRUE(Contains(run.output, "at m = 32, 64 and 128 its error is below what the table can\n"
+                                     "                 show,\n"));
     EXPECT_TRUE(Contains(run.output, "so the table cannot show its order come near 4"));
     EXPECT_TRUE(Contains(run.output, "Euler:         0.953 from m = 64 to 128, near 1"));
 }
