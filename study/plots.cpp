@@ -30,12 +30,13 @@ constexpr int kTextSlopeLines[kMethodCount] = {4, 5, 6};   // % @ &
 constexpr int kTextLimitLine = 7;                          // =
 constexpr int kTextExactLine = 1;                          // *
 
-// How far an axis reaches past its data: a twentieth of the span, at least a
+// How far an axis reaches past its data: 6% of the span, at least a
 // little (on log axes, in decades).
 constexpr double kMarginShare = 0.06;
 constexpr double kLeastLogMargin = 0.2;
 
-// A number for gnuplot's data: NaN (a gap) where double cannot hold it.
+// A number for gnuplot's data: NaN (a gap) where double cannot hold it, or
+// only as a denormal, which a log axis cannot show.
 std::string DataNumber(long double value) {
     if (!std::isfinite(value) || std::fabs(value) > DBL_MAX || (value != 0 && std::fabs(value) < DBL_MIN)) return "NaN";
     char text[48];
