@@ -20,6 +20,18 @@ using study_test::RunStudyProgram;
 using study_test::ScratchDirectory;
 using study_test::StudyRun;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string Path() { return std::getenv("PATH") != nullptr ? std::getenv("PATH") : ""; }
@@ -155,6 +167,11 @@ TEST(Failure, ProgramThatWritesWithoutEnd) {
         {"error", "#!/bin/sh\nhead -c 200000000 /dev/zero | tr '\\000' x >&2\nexit 7\n",
          "failed on m = 8 (problem 1 of 2) before its table: exit status 7: xxxxxxxx"},
     };
+    // A sanitized build starts larger (its shadow memory): its own small run
+    // is added to the bound there.
+    study_test::WriteScript(scratch.Path() + "/small", "#!/bin/sh\necho small\n");
+    const long baseline = RunStudyProgram(Arguments({"--no-plot"}, scratch.Path() + "/small")).peakKilobytes;
+    const long bound = 20 * 1024 + (kSanitized ? baseline : 0);
     for (const auto& writer : cases) {
         SCOPED_TRACE(writer.name);
         const std::string program = scratch.Path() + "/" + writer.name;
@@ -163,7 +180,7 @@ TEST(Failure, ProgramThatWritesWithoutEnd) {
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(Contains(run.error, writer.message)) << run.error.substr(0, 400);
         EXPECT_LT(run.error.size(), 600u);
-        EXPECT_LT(run.peakKilobytes, 20 * 1024);
+        EXPECT_LT(run.peakKilobytes, bound);
     }
 }
 
