@@ -41,7 +41,7 @@ export MAN_DISABLE_SECCOMP=1
 # (debian/control), the packaging tools, the arm64 cross compiler with the
 # arm64 libraries and QEMU, and for the zip the Windows cross compiler.
 source .ci/install_missing.sh
-install_missing build-essential debhelper cmake gnuplot-nox googletest locales mandoc python3 \
+install_missing build-essential debhelper cmake gettext gnuplot-nox googletest locales mandoc python3 \
   dpkg-dev lintian blhc man-db file unzip xz-utils \
   crossbuild-essential-arm64 libc6:arm64 libstdc++6:arm64 qemu-user g++-mingw-w64-i686
 
@@ -152,7 +152,9 @@ cat >"$work/listed-odecompare-study" <<'EOF'
 /usr/share/doc/odecompare-study/changelog.Debian.gz
 /usr/share/doc/odecompare-study/copyright
 /usr/share/lintian/overrides/odecompare-study
+/usr/share/locale/ru/LC_MESSAGES/odecompare-study.mo
 /usr/share/man/man1/odecompare-study.1.gz
+/usr/share/man/ru/man1/odecompare-study.1.gz
 EOF
 mkdir "$work/contents"
 for package in odecompare odecompare-study; do

@@ -18,7 +18,7 @@ export DEBIAN_FRONTEND=noninteractive
 export MAN_DISABLE_SECCOMP=1
 
 source .ci/install_missing.sh
-install_missing cmake g++ dpkg-dev mandoc man-db util-linux
+install_missing cmake g++ dpkg-dev gettext mandoc man-db util-linux
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -82,8 +82,10 @@ cat >"$work/listed" <<'EOF'
 bin/odecompare
 bin/odecompare-study
 share/doc/odecompare/README
+share/locale/ru/LC_MESSAGES/odecompare-study.mo
 share/man/man1/odecompare-study.1.gz
 share/man/man1/odecompare.1.gz
+share/man/ru/man1/odecompare-study.1.gz
 share/man/ru/man1/odecompare.1.gz
 EOF
 prefix=$HOME/.local
