@@ -1,183 +1,263 @@
 #!/bin/bash
-# The packages, as a user gets them.  The .deb is built (build-package/),
-# its manual pages checked, and the package checked with lintian; then it is
-# installed: with dpkg -i in CI (as root on a throw-away machine), elsewhere
-# into a scratch root with dpkg -x, so that a developer's system is left
-# alone.  The installed odecompare is run from the PATH on the README's
-# example and its pages are shown with man -l.  `cmake --install` goes into
-# a temporary prefix, and the Windows zip is built (build-win32/) and listed.
-# Runs on its own; a minute or two once the tools are there.
+# The packages, as users get them, each built by README.md's own command in a
+# fresh copy of the tree (build-package/, kept for a look afterwards):
+# - the Debian source package and binary packages, with the tests run by
+#   dh_auto_test (dpkg-buildpackage -us -uc); CTest's names there are those
+#   of build/, the README's test command's build;
+# - lintian on the .dsc, the .changes and the .debs: no error, no warning;
+# - the README's binary build again in another directory, without the tests:
+#   the same .deb bytes (the changelog's date is SOURCE_DATE_EPOCH);
+# - the manual pages in the package: the changelog's date and the project's
+#   version, clean for mandoc, groff and man;
+# - installed and removed by the README's apt lines in CI (as root on a
+#   throw-away machine), elsewhere unpacked into a scratch root, so that a
+#   developer's system is left alone; the installed odecompare answers the
+#   README's example from the PATH, and removing leaves no file behind;
+# - the arm64 packages, cross-built by the README's line (-a arm64
+#   -Pcross,nocheck) and unpacked into a scratch directory: its odecompare
+#   answers the example under QEMU;
+# - the Windows zip by the README's line, listed.
 #
-# lintian: no error and no warning (either fails the step).  It notes three
-# things, shown as "I:", none of them a fault: the binary keeps a .comment
-# section (CPack strips symbols only), and it is built without -Wl,-z,now and
-# _FORTIFY_SOURCE, Debian's hardening flags, which the project's build does
-# not set.
+# lintian's notes ("I:"), none of them a fault:
+# - hardening-no-fortify-functions (odecompare): the program calls none of
+#   the C library's functions that have fortified forms (it formats and
+#   reads its numbers itself); blhc checks below that the build passed
+#   -D_FORTIFY_SOURCE=2 to every compilation all the same.
+# - debian-watch-file-is-missing: the project is its own upstream, with no
+#   release site for uscan to watch.
+# - unpack-message-for-source: dpkg-source's own notes while lintian unpacks
+#   (a file newer than the build, should there be one).
+# - no-homepage-field (pedantic) and upstream-metadata-file-is-missing
+#   (experimental): the project has no home page nor public repository to
+#   name there.
+# The warning initial-upload-closes-no-bugs is overridden
+# (debian/<package>.lintian-overrides say why).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
-# man-db formats pages in a sandbox that some containers do not allow.
 export MAN_DISABLE_SECCOMP=1
 
-# --- What a fresh Debian 12 machine lacks.  (man-db brings groff-base.)
+# --- What a fresh Debian 12 machine lacks: the build dependencies
+# (debian/control), the packaging tools, the arm64 cross compiler with the
+# arm64 libraries and QEMU, and for the zip the Windows cross compiler.
 source .ci/install_missing.sh
-install_missing cmake g++ dpkg-dev lintian mandoc man-db file unzip g++-mingw-w64-i686
+install_missing build-essential debhelper cmake gettext gnuplot-nox googletest locales mandoc python3 \
+  dpkg-dev lintian blhc man-db file unzip xz-utils \
+  crossbuild-essential-arm64 libc6:arm64 libstdc++6:arm64 qemu-user g++-mingw-w64-i686
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "package: $*" >&2
-  exit 1
+source .ci/readme.sh
+
+# Runs dpkg-buildpackage (LINE, the README's or another) in DIRECTORY with
+# the build's log in DIRECTORY.log.
+package_build() {
+  local directory=$1 line=$2
+  echo "\$ $line  (in $(dirname "$directory"))"
+  run_line "$directory" "$line" >"$directory.log" 2>&1 || {
+    tail -n 40 "$directory.log"
+    fail "$line failed (the whole log: $directory.log)"
+  }
 }
 
-# --- The README's example session, as a terminal shows it.  The dialogue is
-# made from it: the answers are what follows the prompts, and the expected
-# output is the session without them, with CR LF line ends.
-cat >"$work/session" <<'EOF'
-Введите граничные точки:
-a = 0
-b = 1
-Введите начальное значение функции:
-y0 = y(a) = 1
-Введите число значений функции на промежутке [a,b]:
-m = 4
-|-------|--------------------------------------------------|
-|       |                         Y                        |
-|   X   |----------------|----------------|----------------|
-|       |  Метод Эйлера  |  Метод Э.-Коши | Метод Р.-Кутта |
-|-------|----------------|----------------|----------------|
-| 0.000 |    1.000000    |    1.000000    |    1.000000    |
-|-------|----------------|----------------|----------------|
-| 0.250 |    1.000000    |    1.031250    |    1.031743    |
-|-------|----------------|----------------|----------------|
-| 0.500 |    1.062500    |    1.131958    |    1.133148    |
-|-------|----------------|----------------|----------------|
-| 0.750 |    1.195313    |    1.322092    |    1.324782    |
-|-------|----------------|----------------|----------------|
-| 1.000 |    1.419434    |    1.642286    |    1.648710    |
-|-------|----------------|----------------|----------------|
-Сделать еще проверку (Y/N) N
-EOF
-: >"$work/answers"
-: >"$work/expected"
-while IFS= read -r line; do
-  if [[ $line =~ ^(.*(= |\(Y/N\) ))([^[:space:]]+)$ ]]; then
-    printf '%s' "${BASH_REMATCH[1]}" >>"$work/expected"
-    printf '%s\n' "${BASH_REMATCH[3]}" >>"$work/answers"
-  else
-    printf '%s\r\n' "$line" >>"$work/expected"
-  fi
-done <"$work/session"
+# One maintainer: debian/control's, who also signs the latest changelog entry.
+maintainer=$(sed -n 's/^Maintainer: //p' debian/control)
+[[ $(dpkg-parsechangelog -S Maintainer) == "$maintainer" ]] ||
+  fail "the latest changelog entry is signed by $(dpkg-parsechangelog -S Maintainer), not by the maintainer, $maintainer"
 
-# Runs the odecompare that the PATH finds on the example and compares.
-check_program_on_path() {
-  local want=$1 found
-  found=$(command -v odecompare) || fail "odecompare is not on the PATH"
-  [[ $found == "$want" ]] || fail "the PATH finds $found, not $want"
-  LC_ALL=C.UTF-8 odecompare <"$work/answers" >"$work/output" || fail "odecompare ended with status $?"
-  if ! cmp -s "$work/expected" "$work/output"; then
-    diff <(tr -d '\r' <"$work/expected") <(tr -d '\r' <"$work/output") || true
-    fail "$found: the output differs from the README's example"
-  fi
-  echo "$found: the README's example, byte for byte"
-  # The companion finds the odecompare beside it.
-  found=$(command -v odecompare-study) || fail "odecompare-study is not on the PATH"
-  odecompare-study --no-plot 0 2 1000 8 16 >"$work/study" || fail "$found ended with status $?"
-  grep -q 'Runge-Kutta' "$work/study" || fail "$found: no report"
-  echo "$found: a report from the odecompare beside it"
-}
+version=$(dpkg-parsechangelog -S Version)
+upstream=${version#*:}
+upstream=${upstream%-*}
+architecture=$(dpkg --print-architecture)
+out=build-package
+rm -rf "$out"
+mkdir -p "$out"/first "$out"/second "$out"/arm64
+chmod 755 "$out" "$out"/*
+# README.md's lines, each run as written.
+build_dep_line=$(readme_line 'apt build-dep')
+binary_line=$(readme_line 'dpkg-buildpackage -us -uc -b')
+install_line=$(readme_line 'sudo apt install ../odecompare_')
+remove_line=$(readme_line 'sudo apt remove odecompare')
+arm64_line=$(readme_line 'dpkg-buildpackage -a arm64')
+zip_line=$(readme_line 'mingw-w64-i686.cmake && cmake --build build-win32 --target package')
+jobs=parallel=$(nproc)
 
-# Shows an installed page with man -l (no warning allowed) and checks that
-# `man` finds it by its name, in its language (share/man/<language>/man1).
-check_page() {
-  local page=$1 name language found
-  name=$(basename "$page" .1.gz)
-  language=$(basename "$(dirname "$(dirname "$page")")")
-  [[ $language == man ]] && language=
-  echo "-- man -l $page"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/rendered" 2>"$work/warnings" ||
-    fail "man -l $page failed"
-  if [[ -s $work/warnings ]]; then
-    cat "$work/warnings" >&2
-    fail "man -l $page warns"
-  fi
-  head -n 12 "$work/rendered"
-  echo "[... $(wc -l <"$work/rendered") lines]"
-  found=$(man ${language:+-L "$language"} -w "$name") || fail "man ${language:+-L $language }cannot find $name"
-  [[ $found == "$page" ]] || fail "man ${language:+-L $language }$name finds $found, not $page"
-}
-
-# --- The Debian package.
-build=build-package
-rm -f "$build"/odecompare_*.deb
-cmake -S . -B "$build" -DODECOMPARE_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j"$(nproc)" --target package
-debs=("$build"/odecompare_*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "expected one .deb in $build, found: ${debs[*]}"
-deb=${debs[0]}
-echo "== $deb"
-dpkg-deb --info "$deb"
-dpkg-deb --contents "$deb"
-
-# The manual pages in it are clean for mandoc and groff.
-mkdir "$work/contents"
-dpkg-deb --extract "$deb" "$work/contents"
-while IFS= read -r -d '' page; do
-  zcat "$page" >"$work/page"
-  cmake -DPAGE="$work/page" -DMANDOC="$(command -v mandoc)" -DGROFF="$(command -v groff)" \
-    -P cmake/check_manual_page.cmake >/dev/null || fail "${page#"$work/contents"} has errors"
-  echo "${page#"$work/contents"}: clean for mandoc and groff"
-done < <(find "$work/contents/usr/share/man" -type f -print0)
-
-echo "== lintian"
-lintian --fail-on error,warning --display-info "$deb"
-
-# --- Installed.
+# In CI, as root on a throw-away machine, the build dependencies come by the
+# README's `apt build-dep` line and the package is installed and removed by
+# its apt lines.  apt asks nothing, waits for a lock that others hold, and
+# (should the image keep dpkg from installing documentation) installs this
+# package's.
+install=no
 if [[ ${CI:-} == true && $(id -u) -eq 0 ]]; then
-  echo "== dpkg -i"
-  # A minimal image may keep dpkg from installing any manual page or
-  # documentation; this package's are what is checked here.
-  dpkg --path-include='/usr/share/man/*' --path-include='/usr/share/doc/odecompare/*' -i "$deb"
-  root=
-else
-  echo "== dpkg -x (not CI as root: into a scratch root)"
-  root=$work/root
-  dpkg -x "$deb" "$root"
-  export PATH="$root/usr/bin:$PATH"
+  install=yes
+  cat >"$work/apt.conf" <<'EOF'
+APT::Get::Assume-Yes "true";
+DPkg::Lock::Timeout "600";
+DPkg::Options { "--path-include=/usr/share/man/*"; "--path-include=/usr/share/doc/odecompare*"; };
+EOF
+  export APT_CONFIG=$work/apt.conf
 fi
-check_program_on_path "$root/usr/bin/odecompare"
-pages=$(cd "$work/contents" && find usr/share/man -type f | sort)
-[[ $pages == *usr/share/man/man1/odecompare.1.gz*usr/share/man/ru/man1/odecompare.1.gz* ]] ||
-  fail "the package lacks odecompare's manual pages: $pages"
-for page in $pages; do
-  check_page "$root/$page"
+
+# --- The source package and the binary packages, with the tests.  3.0
+# (quilt) wants the upstream tarball beside the tree: the tree without
+# debian/, in a fixed order and with fixed times.
+echo "== source and binary packages"
+source_tree=$out/first/odecompare-$upstream
+fresh_tree "$source_tree"
+if [[ $install == yes ]]; then
+  run_line "$source_tree" "$build_dep_line" >"$work/apt.log" 2>&1 || {
+    cat "$work/apt.log"
+    fail "the README's apt build-dep line failed"
+  }
+fi
+tar -C "$source_tree" --exclude=./debian --sort=name --owner=0 --group=0 --numeric-owner \
+  --mtime="@$(dpkg-parsechangelog -S Timestamp)" --transform "s,^\.,odecompare-$upstream," \
+  -cJf "$out/first/odecompare_$upstream.orig.tar.xz" .
+DEB_BUILD_OPTIONS="$jobs" package_build "$source_tree" "dpkg-buildpackage -us -uc"
+grep -E '^[0-9]+% tests passed' "$source_tree.log" || fail "dh_auto_test ran no test"
+# Every compilation and link with the hardening flags, -z now too.  (PIE is
+# Debian's compiler's default, so no flag asks for it; lintian checks the
+# programs themselves for it.)  CMake's progress lines are left aside: in a
+# parallel build they stand too far from their commands for blhc to pair
+# them, and the commands themselves are all in the log.
+blhc --bindnow --ignore-line '\[ *[0-9]+%\] Building .*' "$source_tree.log" || fail "blhc: the build did not use Debian's hardening flags everywhere"
+echo "blhc: every compilation and link with the hardening flags"
+
+# The same CTest names as in build/.
+if [[ -d build ]]; then
+  names() { ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p'; }
+  names build >"$work/names-build"
+  names "$source_tree/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)" >"$work/names-package"
+  diff "$work/names-build" "$work/names-package" || fail "CTest's names differ between build/ and the package's build"
+  ! grep -q 'object <' "$work/names-build" || fail "CTest's names hold parameter bytes"
+  echo "ctest -N: $(wc -l <"$work/names-build") names, the same in build/ and the package's build"
+else
+  echo "(no build/: CTest's names not compared)"
+fi
+
+debs=("$out/first"/*.deb)
+echo "== built: $(cd "$out/first" && echo *)"
+# Each package's files, as the README tells them.
+cat >"$work/listed-odecompare" <<'EOF'
+/usr/bin/odecompare
+/usr/share/doc/odecompare/README
+/usr/share/doc/odecompare/changelog.Debian.gz
+/usr/share/doc/odecompare/copyright
+/usr/share/lintian/overrides/odecompare
+/usr/share/man/man1/odecompare.1.gz
+/usr/share/man/ru/man1/odecompare.1.gz
+EOF
+cat >"$work/listed-odecompare-study" <<'EOF'
+/usr/bin/odecompare-study
+/usr/share/doc/odecompare-study/changelog.Debian.gz
+/usr/share/doc/odecompare-study/copyright
+/usr/share/lintian/overrides/odecompare-study
+/usr/share/locale/ru/LC_MESSAGES/odecompare-study.mo
+/usr/share/man/man1/odecompare-study.1.gz
+/usr/share/man/ru/man1/odecompare-study.1.gz
+EOF
+mkdir "$work/contents"
+for package in odecompare odecompare-study; do
+  deb=$out/first/${package}_${version}_$architecture.deb
+  [[ -f $deb ]] || fail "no $(basename "$deb")"
+  echo "-- $deb"
+  dpkg-deb --field "$deb" Package Version Architecture Depends Recommends Suggests
+  dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}' | LC_ALL=C sort >"$work/files-$package"
+  cat "$work/files-$package"
+  diff "$work/listed-$package" "$work/files-$package" || fail "$package's files are not those listed"
+  dpkg-deb --extract "$deb" "$work/contents"
 done
 
-# --- cmake --install into a prefix of the user's own, such as ~/.local:
-# every file lands under the prefix, so it needs no root.
-echo "== cmake --install --prefix"
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix"
-while IFS= read -r file; do
-  [[ $file == "$prefix"/* ]] || fail "cmake --install wrote $file, outside the prefix"
-done <"$build/install_manifest.txt"
-(
-  export PATH="$prefix/bin:$PATH"
-  check_program_on_path "$prefix/bin/odecompare"
-  man -w odecompare | grep -qx "$prefix/share/man/man1/odecompare.1.gz" || fail "man does not find the page under $prefix"
-  echo "man finds $(man -w odecompare)"
-)
+# lintian FILE...: no error and no warning; its tags are shown (the whole
+# report, with the tags' explanations, when it fails).
+lintian_check() {
+  echo "\$ lintian --pedantic -EviIL +pedantic $*"
+  if ! lintian --pedantic -EviIL +pedantic --fail-on error,warning "$@" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log"
+    fail "lintian: errors or warnings"
+  fi
+  grep -E '^[A-MO-Z]: ' "$work/lintian.log" || echo "(no tag)"
+}
+echo "== lintian"
+lintian_check "$out/first"/*.dsc "$out/first"/*.changes
 
-# --- The Windows zip.
+# --- Reproducible: the README's binary build, in another directory and
+# without the tests, gives the same bytes.
+echo "== reproducible"
+second_tree=$out/second/odecompare-$upstream
+fresh_tree "$second_tree"
+DEB_BUILD_OPTIONS="$jobs nocheck" package_build "$second_tree" "$binary_line"
+for deb in "${debs[@]}"; do
+  cmp "$deb" "$out/second/$(basename "$deb")" || fail "$(basename "$deb") differs between two builds"
+  echo "$(basename "$deb"): the same bytes in two builds"
+done
+
+# --- Installed.
+if [[ $install == yes ]]; then
+  echo "== installed by the README's apt line"
+  run_line "$second_tree" "$install_line" >"$work/apt.log" 2>&1 || {
+    cat "$work/apt.log"
+    fail "the README's apt install line failed"
+  }
+  root=
+else
+  echo "== unpacked into a scratch root (not CI as root)"
+  root=$work/contents
+  export PATH="$root/usr/bin:$PATH"
+fi
+[[ $(command -v odecompare) == "$root/usr/bin/odecompare" ]] || fail "the PATH does not find $root/usr/bin/odecompare"
+check_example odecompare
+check_study
+[[ -f $root/usr/share/doc/odecompare/README ]] || fail "no read-me in /usr/share/doc/odecompare"
+! grep -q 'QEMU\|benchmark' "$root/usr/share/doc/odecompare/README" || fail "the package's read-me is the developers'"
+check_found_pages $(sed -n "s,^/usr/share/man/,$root&,p" "$work"/files-*)
+if [[ -z $root ]]; then
+  run_line "$second_tree" "$remove_line" >"$work/apt.log" 2>&1 || {
+    cat "$work/apt.log"
+    fail "the README's apt remove line failed"
+  }
+  cat "$work"/files-* >"$work/files"
+  while IFS= read -r file; do
+    [[ ! -e $file && ! -L $file ]] || fail "apt remove left $file behind"
+  done <"$work/files"
+  for package in odecompare odecompare-study; do
+    [[ ! -e /usr/share/doc/$package ]] || fail "apt remove left /usr/share/doc/$package behind"
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) || true
+    [[ -z $status || $status == not-installed ]] || fail "after apt remove, $package is $status"
+  done
+  echo "apt remove: none of the packages' $(wc -l <"$work/files") files left, nor their folders"
+fi
+
+# --- arm64: cross-built, unpacked into a scratch directory, and run there
+# under QEMU with the arm64 C and C++ libraries of the machine's multiarch
+# (which dpkg-shlibdeps also reads for the packages' dependencies).
+echo "== arm64"
+arm64_tree=$out/arm64/odecompare-$upstream
+fresh_tree "$arm64_tree"
+DEB_BUILD_OPTIONS="$jobs" package_build "$arm64_tree" "$arm64_line"
+arm64_deb=$out/arm64/odecompare_${version}_arm64.deb
+[[ -f $arm64_deb ]] || fail "no $(basename "$arm64_deb")"
+dpkg-deb --field "$arm64_deb" Package Architecture Depends
+lintian_check "$out/arm64"/*.changes
+mkdir "$work/arm64"
+dpkg-deb --extract "$arm64_deb" "$work/arm64"
+file "$work/arm64/usr/bin/odecompare" | grep -q 'ARM aarch64' || fail "the arm64 package's odecompare is not an arm64 program"
+check_example "$work/arm64/usr/bin/odecompare" qemu-aarch64 -L /
+
+# --- The Windows zip, by the README's line in a fresh tree.
 echo "== Windows zip"
-rm -f build-win32/odecompare-*-win32.zip
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
-cmake --build build-win32 -j"$(nproc)" --target package
-zips=(build-win32/odecompare-*-win32.zip)
+zip_tree=$work/zip-tree
+fresh_tree "$zip_tree"
+run_line "$zip_tree" "$zip_line" >"$work/zip.log" 2>&1 || {
+  tail -n 30 "$work/zip.log"
+  fail "the README's zip line failed"
+}
+zips=("$zip_tree"/build-win32/odecompare-*-win32.zip)
 ((${#zips[@]} == 1)) && [[ -f ${zips[0]} ]] || fail "expected one zip in build-win32, found: ${zips[*]}"
 zip=${zips[0]}
 unzip -l "$zip"
 top=$(basename "$zip" .zip)
+[[ $top == "odecompare-$upstream-win32" ]] || fail "the zip is $top, not of version $upstream"
 unzip -q "$zip" -d "$work/zip"
 for file in odecompare.exe README.txt LICENSE.txt; do
   [[ -f $work/zip/$top/$file ]] || fail "$zip lacks $top/$file"
@@ -188,4 +268,4 @@ done
 for text in "$work/zip/$top"/*.txt; do
   file "$text" | grep -q 'CRLF' || fail "$(basename "$text") lacks Windows line ends"
 done
-echo "$zip: odecompare.exe, README.txt and LICENSE.txt in $top/"
+echo "$(basename "$zip"): odecompare.exe, README.txt and LICENSE.txt in $top/"

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct Step {
     int byte = 0;
 };
 
-Step R(long double value) { return {Op::Real, RealFromHost(value), 0, 0}; }
+Step R(Real value) { return {Op::Real, value, 0, 0}; }
 Step I(std::int32_t value) { return {Op::Integer, 0, value, 0}; }
 Step B(int value) { return {Op::Byte, 0, 0, value}; }
 const Step kSkip{Op::Skip};
@@ -41,9 +42,9 @@ bool SameBits(Real x, Real y) { return BitsOf(x) == BitsOf(y); }
 std::string Describe(const Step& step) {
     switch (step.op) {
         case Op::Real: {
-            char text[64];
-            std::snprintf(text, sizeof text, "real %La", HostFromReal(step.real));
-            return text;
+            std::ostringstream text;
+            text << "real " << BitsOf(step.real);
+            return text.str();
         }
         case Op::Integer: return "integer " + std::to_string(step.integer);
         case Op::Byte: return "byte " + std::to_string(step.byte);
@@ -97,7 +98,7 @@ const std::string kZeros32(32, '0');
 const Scenario kScenarios[] = {
     {"blank lines and control bytes before a token are skipped",
      "\r\n\n  \t\x01\x1F\x00\x0B 1.5 \r\n\n\n \t 7\n"s,
-     {R(1.5L), kSkip, I(7), kSkip, B(0x1A)}},
+     {R(1.5_r), kSkip, I(7), kSkip, B(0x1A)}},
     {"end of input before a token yields 0", "", {R(0), I(0), B(0x1A), kSkip, B(0x1A), R(0), kCheck}},
     {"only blanks, then end of input", "  \r\n\n\t", {R(0), I(0), B(0x1A), kCheck}},
     {"a real token of 64 bytes is whole", std::string(63, '0') + "5\n", {R(5)}},
@@ -148,7 +149,10 @@ TEST_P(TextInputTest, ScenarioGivesTheRulesResults) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadChunks, TextInputTest, ::testing::Values(4096, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(ReadChunks, TextInputTest, ::testing::Values(4096, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return "chunks_of_" + std::to_string(info.param);
+                         });
 
 const char kInvalidNumericInput[] =
     "Exception EInOutError in module odecompare at XXXXXXXX.\r\nInvalid numeric input.\r\n\r\n";
@@ -210,7 +214,7 @@ TEST(TextInputFailureTest, LineSkipStillHappensWhileTheCodeIsPending) {
 TEST(TextInputFailureTest, RealBeyondTheRangeRaisesEOverflowWhileRead) {
     memory_platform::Setup setup;
     setup.input = "1.5\n1e4933\n2\n";
-    const memory_platform::Result result = RunSteps(setup, {R(1.5L), kSkip, kCheck, R(0), kSkip, kCheck});
+    const memory_platform::Result result = RunSteps(setup, {R(1.5_r), kSkip, kCheck, R(0), kSkip, kCheck});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(MaskAddress(result.error),
               "Exception EOverflow in module odecompare at XXXXXXXX.\r\nFloating point overflow.\r\n\r\n");

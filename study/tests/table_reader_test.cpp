@@ -23,6 +23,8 @@ struct TranscriptCase {
     const char* failure;             // the report's kind, "" after a normal end
 };
 
+void PrintTo(const TranscriptCase& transcript, std::ostream* out) { *out << transcript.name; }
+
 // Worked out from each transcript's answers: its m, and where it fails.
 const TranscriptCase kTranscripts[] = {
     {"a_equals_b", {4}, false, ""},
