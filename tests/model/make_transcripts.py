@@ -14,7 +14,7 @@ For every case NAME it writes
     NAME.status      the exit status, one line
 
 Each case states what it must show (exit status, fault kind, number of table
-lines written); generation stops with an error when the model disagrees, so
+lines written, for some the variants of the march it tells apart); generation stops with an error when the model disagrees, so
 the fixtures never silently drift from what the cases are meant to cover.
 """
 
@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import odecompare_model as model  # noqa: E402
+import order_variants  # noqa: E402
 
 OUT_DIR = os.path.join(os.path.dirname(HERE), "transcripts")
 
@@ -105,6 +106,37 @@ CASES = [
 ]
 
 
+# Tables that pin the order of the march's operations: for the same answers,
+# each variant named (order_variants.py: a plausible slip such as another
+# grouping of a sum) writes other digits.  A large y0 brings the ordinates'
+# last bits into the shown decimals.  Found by order_variants.py's search;
+# together they tell every variant apart but the Euler-Cauchy halves taken
+# apart, which differ for denormal values only (a dialogue of 2000 steps in
+# end_to_end/transcript_test.cpp).
+# name, input, expected number of table lines, the variants it tells apart
+ORDER_CASES = [
+    # Euler's (x·h)·y; Euler-Cauchy's (y + k1/2) + k2/2 and its k2 as
+    # (x + h)·((y + k1)·h); Runge-Kutta's (k1 + k4) + 2·(k2 + k3),
+    # k1 + (2·k2 + (2·k3 + k4)), (k1 + 2·k2) + (2·k3 + k4), the sum times the
+    # rounded 1/6, the sixths taken apart, the increments as x·(y·h) and k4 at
+    # (x + h/2) + h/2; the step as b/m - a/m.
+    ("orders_three_steps", p("-2.6", "3.0", "600e9", "3", "N"), 13,
+     ("euler_x_h_times_y", "euler_cauchy_y_first", "euler_cauchy_k2_times_h_inside",
+      "runge_kutta_ends_first", "runge_kutta_right_to_left", "runge_kutta_in_pairs",
+      "runge_kutta_times_one_sixth", "runge_kutta_sixths_apart", "runge_kutta_times_h_inside",
+      "runge_kutta_end_from_midpoint", "step_from_quotients")),
+    # Euler's x·(y·h) and (x·h)·y; Runge-Kutta's k1 + 2·(k2 + k3) + k4 and
+    # three other groupings, the sixths apart, the increments as x·(y·h); the
+    # abscissa as a + i·h.
+    ("orders_eight_steps_downwards", p("2.70", "-2.965", "507e10", "8", "N"), 23,
+     ("euler_x_times_y_h", "euler_x_h_times_y", "runge_kutta_twice_middle_sum",
+      "runge_kutta_ends_first", "runge_kutta_right_to_left", "runge_kutta_in_pairs",
+      "runge_kutta_sixths_apart", "runge_kutta_times_h_inside", "abscissa_from_index")),
+]
+
+CASES += [(name, data, 0, None, lines) for name, data, lines, _ in ORDER_CASES]
+
+
 def table_lines(stdout):
     return sum(1 for line in stdout.split(b"\r\n") if b"|" in line)
 
@@ -113,6 +145,9 @@ def fault_kind(stderr):
     if not stderr:
         return None
     return stderr.split(b" ")[1].decode("ascii")
+
+
+PINS = {name: variants for name, _, _, variants in ORDER_CASES}
 
 
 def generate(out_dir=OUT_DIR):
@@ -135,6 +170,9 @@ def generate(out_dir=OUT_DIR):
             problems.append("%d table lines, expected %d" % (table_lines(stdout), lines))
         if results["cp866"][1] != stderr or results["cp866"][2] != got_status:
             problems.append("charsets disagree on stderr or status")
+        for variant in PINS.get(name, ()):
+            if not order_variants.tells_apart(data, variant):
+                problems.append("the table of variant %s is the same" % variant)
         if problems:
             raise SystemExit("case %s: %s" % (name, "; ".join(problems)))
         files = {
