@@ -47,6 +47,25 @@ TEST(Transcript, QuarterStepTableInCodePage866) {
     EXPECT_EQ(result.status, 0);
 }
 
+TEST(Transcript, LettersTheLocalesSetLacksBecomeQuestionMarks) {
+    if (WritesCp866Always()) GTEST_SKIP() << "this build writes code page 866 only";
+    ProcessSetup setup;
+    setup.input = "0\n1\n1\n4\nN\n";
+    setup.environment = Latin1Environment();
+    const ProcessResult result = RunProgram(setup);
+    // ISO 8859-1 has none of the Cyrillic letters, and the texts have no
+    // other letter beyond ASCII: each character of more than one UTF-8 byte
+    // is one "?".
+    std::string expected;
+    for (char c : kQuarterStepTranscript) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) expected += c;
+        else if (byte >= 0xC0) expected += '?';
+    }
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.status, 0);
+}
+
 TEST(Transcript, OneStep) {
     // k1 = 0, k2 = 0.5, k3 = 0.625, k4 = 1.625: Runge-Kutta gives 1 + 3.875/6.
     const ProcessResult result = RunDialogue("0\n1\n1\n1\nN\n");

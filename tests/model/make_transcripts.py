@@ -94,6 +94,10 @@ CASES = [
     ("large_fixed_19_digits", p("0", "0.5", "1.2e13", "2", "N"), 0, None, 11),
     ("large_fixed_18_digits", p("0", "0.1", "7.9e13", "1", "N"), 0, None, 9),
     ("near_ten_to_36", p("0", "1", "9.9e35", "2", "N"), 0, None, 11),
+    # Just below a tie of the fourth shown digit, shown as 1.234E+0087: the
+    # digit string of a scaling by other steps than s = floor(j·19728/65536)
+    # (such as one more power of ten at once) rounds up to 1.235E+0087.
+    ("scaling_steps_below_a_tie", p("0", "1e5120", "1.234499999999999999e87", "0", "N"), 0, None, 7),
     ("wide_cells", p("10", "12.5", "12345.5", "2", "N"), 0, None, 11),
     ("real_token_cut_at_64", p("0", "1", "1" + "0" * 69, "2", "N"), 0, None, 11),
     ("fraction_token_cut_at_64", p("0", "1", "0." + "3" * 68, "2", "N"), 0, None, 11),
