@@ -14,8 +14,10 @@ For every case NAME it writes
     NAME.status      the exit status, one line
 
 Each case states what it must show (exit status, fault kind, number of table
-lines written, for some the variants of the march it tells apart); generation stops with an error when the model disagrees, so
+lines written); generation stops with an error when the model disagrees, so
 the fixtures never silently drift from what the cases are meant to cover.
+The cases of ORDER_CASES also name the variants of the march they tell
+apart, which test_model.py checks.
 """
 
 import os
@@ -25,7 +27,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import odecompare_model as model  # noqa: E402
-import order_variants  # noqa: E402
 
 OUT_DIR = os.path.join(os.path.dirname(HERE), "transcripts")
 
@@ -151,9 +152,6 @@ def fault_kind(stderr):
     return stderr.split(b" ")[1].decode("ascii")
 
 
-PINS = {name: variants for name, _, _, variants in ORDER_CASES}
-
-
 def generate(out_dir=OUT_DIR):
     os.makedirs(out_dir, exist_ok=True)
     names = set()
@@ -174,9 +172,6 @@ def generate(out_dir=OUT_DIR):
             problems.append("%d table lines, expected %d" % (table_lines(stdout), lines))
         if results["cp866"][1] != stderr or results["cp866"][2] != got_status:
             problems.append("charsets disagree on stderr or status")
-        for variant in PINS.get(name, ()):
-            if not order_variants.tells_apart(data, variant):
-                problems.append("the table of variant %s is the same" % variant)
         if problems:
             raise SystemExit("case %s: %s" % (name, "; ".join(problems)))
         files = {

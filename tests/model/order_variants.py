@@ -11,7 +11,9 @@ table pins each order; this module is test tooling only.
     python3 tests/model/order_variants.py [--tries N] [--seed S] [VARIANT...]
 
 searches random small problems for a few whose tables tell each variant
-apart from the program's march and prints them, to choose transcript cases.
+apart from the program's march and prints them, to choose transcript cases
+(the cases "orders_..." of make_transcripts.py are what --tries 5000
+--seed 2 prints, in about two minutes).
 """
 
 import argparse
