@@ -36,6 +36,7 @@ import os
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -79,15 +80,19 @@ def copy_tree(files, tree):
 
 def run_logged(command, cwd, log, timeout=None):
     """Runs `command`, appending its output to `log`; returns (exit status or
-    None on a timeout, output)."""
+    None on a timeout, output).  On a timeout the command and everything it
+    started are ended."""
     with open(log, "ab") as out:
         out.write(("$ %s\n" % " ".join(command)).encode())
         out.flush()
         start = out.tell()
+        process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL, start_new_session=True)
         try:
-            status = subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                                    stdin=subprocess.DEVNULL, timeout=timeout).returncode
+            status = process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
             status = None
     with open(log, "rb") as out:
         out.seek(start)
@@ -113,7 +118,7 @@ class Worker(object):
         if status == 0:
             status, output = self.build_targets(log)
         if status != 0:
-            raise SystemExit("the unchanged tree does not configure and build; see %s\n%s" % (log, output[-3000:]))
+            raise SystemExit("the unchanged tree does not configure and build:\n" + output[-3000:])
 
     def build_targets(self, log):
         return run_logged(["cmake", "--build", self.build, "-j", str(self.build_processes), "--target"]
@@ -127,9 +132,9 @@ class Worker(object):
         name, file, find, replace = mutant
         path = os.path.join(self.tree, file)
         log = os.path.join(self.logs, name + ".log")
-        with open(path, encoding="utf-8") as f:
+        with open(path, encoding="utf-8", newline="") as f:
             original = f.read()
-        with open(path, "w", encoding="utf-8") as f:
+        with open(path, "w", encoding="utf-8", newline="") as f:
             f.write(original.replace(find, replace))
         try:
             status, output = self.build_targets(log)
@@ -137,7 +142,7 @@ class Worker(object):
                 raise ListFault("does not build: " + compiler_error(output))
             status, output = self.test(log, timeout)
         finally:
-            with open(path, "w", encoding="utf-8") as f:
+            with open(path, "w", encoding="utf-8", newline="") as f:
                 f.write(original)
         if status is None:
             return True, "the tests ran beyond %d s" % timeout
@@ -168,8 +173,9 @@ def failed_tests(output):
     return names
 
 
-def check_texts(files, mutants):
-    """The mutants whose text does not occur exactly once, with why."""
+def check_texts(root, files, mutants):
+    """The mutants whose text does not occur exactly once in the tracked
+    `files` below `root`, with why."""
     faults = {}
     for name, file, find, replace in mutants:
         if file not in files:
@@ -178,7 +184,7 @@ def check_texts(files, mutants):
         if find == replace:
             faults[name] = "its replacement is its text"
             continue
-        with open(os.path.join(ROOT, file), encoding="utf-8") as f:
+        with open(os.path.join(root, file), encoding="utf-8", newline="") as f:
             count = f.read().count(find)
         if count != 1:
             faults[name] = "its text occurs %d times in %s: %r" % (count, file, find)
@@ -205,7 +211,7 @@ def main(argv=None):
     print("%s: %s, %d mutants" % (os.path.basename(args.list), mutant_list.DESCRIPTION, len(mutants)), flush=True)
 
     files = tracked_files()
-    faults = check_texts(set(files), mutants)
+    faults = check_texts(ROOT, set(files), mutants)
     for name, why in faults.items():
         print("LIST FAULT %s: %s" % (name, why), flush=True)
     runnable = [mutant for mutant in mutants if mutant[0] not in faults]
