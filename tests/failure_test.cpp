@@ -109,6 +109,17 @@ TEST(EndNormallyTest, WritesPendingOutputAndEndsWithStatus0) {
     }
 }
 
+// The last write failing is a failure, never a silent success.
+TEST(EndNormallyTest, FailedLastWriteIsReportedWithStatus1) {
+    memory_platform::Setup setup;
+    setup.outputLimit = 0;
+    const memory_platform::Result result = memory_platform::Run(setup, WriteThenEnd);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.error.starts_with("Exception EInOutError in module odecompare at ")) << result.error;
+    EXPECT_TRUE(result.error.ends_with(".\r\nDisk full.\r\n\r\n")) << result.error;
+}
+
 // Trapped floating-point faults: each ends the process at once with its
 // report; the value it computed is never written.
 enum class Operation { Add, Subtract, Multiply, Divide };

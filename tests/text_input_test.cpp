@@ -257,4 +257,19 @@ TEST(TextInputFailureTest, FailedReadLeavesTheSystemsCode) {
     }
 }
 
+// An invalid token, then a read that fails while the line skip looks for the
+// line's end: the statement reports its first failure, the invalid token.
+TEST(TextInputFailureTest, FirstFailureOfAStatementIsReported) {
+    for (std::size_t chunk : {4096, 1}) {
+        memory_platform::Setup setup;
+        setup.input = "abc" + std::string(5000, '0');  // no line end: the skip reads on until the read fails
+        setup.readErrorCode = 21;
+        setup.readChunk = chunk;
+        const memory_platform::Result result = RunSteps(setup, {Step{Op::Real}, kSkip, kCheck});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(MaskAddress(result.error), kInvalidNumericInput);
+        EXPECT_EQ(done.size(), 2u);
+    }
+}
+
 }  // namespace

@@ -159,6 +159,9 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     const bool outputPipe =
         setup.outputKind == OutputKind::PipeWithoutReader || setup.outputKind == OutputKind::SlowNonBlockingPipe;
     if (outputPipe && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+    // No reader from the start: closed here, before the program can write,
+    // never after the fork, which a loaded machine may delay past its writes.
+    if (setup.outputKind == OutputKind::PipeWithoutReader) close(pipeEnds[0]);
     if (setup.outputKind == OutputKind::SlowNonBlockingPipe) {
         fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeCapacity);
         MakeNonBlocking(pipeEnds[1]);
@@ -202,7 +205,6 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     }
     ProcessResult result;
     if (outputPipe) close(pipeEnds[1]);
-    if (setup.outputKind == OutputKind::PipeWithoutReader) close(pipeEnds[0]);  // the reader is gone before the first write
     if (setup.inputKind == InputKind::SlowNonBlockingPipe) close(inputEnds[0]);
     if (setup.inputKind == InputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::SlowNonBlockingPipe) {
         const int outputEnd = setup.outputKind == OutputKind::SlowNonBlockingPipe ? pipeEnds[0] : -1;
@@ -240,28 +242,40 @@ bool WritesUtf8Always() { return EnvironmentValue("ODECOMPARE_CONSOLE_CHARSET") 
 
 std::vector<std::string> Utf8Environment() { return {"LC_ALL=C.UTF-8"}; }
 
+namespace {
+
+// The folder for LOCPATH that holds the locale `name`, made from the
+// definition `source` in the character set `charset` by localedef.  Made once
+// per build tree: compiled in a directory of its own, then renamed into
+// place, so that tests running side by side never see half of it.
+std::string MadeLocale(const std::string& name, const std::string& source, const std::string& charset) {
+    const std::string target = std::string(ODECOMPARE_TEST_DATA) + "/locale-" + name;
+    struct stat status;
+    if (stat((target + "/" + name + "/LC_CTYPE").c_str(), &status) == 0) return target;
+    const std::string scratch = TemporaryDirectory(ODECOMPARE_TEST_DATA);  // same file system as the target
+    // The host's localedef writes the files; in the byte order of the
+    // processor that reads them, which is this one (an emulated one too).
+    const std::string byteOrder = std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
+    const std::string command = "localedef --no-archive -c " + byteOrder + " -i " + source + " -f " + charset + " " +
+                                scratch + "/" + name + " >/dev/null 2>&1";
+    std::system(command.c_str());
+    if (rename(scratch.c_str(), target.c_str()) != 0) {
+        std::system(("rm -rf " + scratch).c_str());
+    }
+    return target;
+}
+
+}  // namespace
+
 std::vector<std::string> Cp866Environment() {
     if (WritesCp866Always()) return {};
-    // Made once per build tree: compiled in a directory of its own, then
-    // renamed into place, so that tests running side by side never see half
-    // of it.
-    static const std::string localeDirectory = [] {
-        const std::string target = std::string(ODECOMPARE_TEST_DATA) + "/locale-ibm866";
-        struct stat status;
-        if (stat((target + "/ru_RU.IBM866/LC_CTYPE").c_str(), &status) == 0) return target;
-        const std::string scratch = TemporaryDirectory(ODECOMPARE_TEST_DATA);  // same file system as the target
-        // The host's localedef writes the files; in the byte order of the
-        // processor that reads them, which is this one (an emulated one too).
-        const std::string byteOrder = std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
-        const std::string command = "localedef --no-archive -c " + byteOrder + " -i ru_RU -f IBM866 " + scratch +
-                                    "/ru_RU.IBM866 >/dev/null 2>&1";
-        std::system(command.c_str());
-        if (rename(scratch.c_str(), target.c_str()) != 0) {
-            std::system(("rm -rf " + scratch).c_str());
-        }
-        return target;
-    }();
+    static const std::string localeDirectory = MadeLocale("ru_RU.IBM866", "ru_RU", "IBM866");
     return {"LOCPATH=" + localeDirectory, "LC_ALL=ru_RU.IBM866"};
+}
+
+std::vector<std::string> Latin1Environment() {
+    static const std::string localeDirectory = MadeLocale("de_DE.ISO-8859-1", "de_DE", "ISO-8859-1");
+    return {"LOCPATH=" + localeDirectory, "LC_ALL=de_DE.ISO-8859-1"};
 }
 
 std::vector<std::string> ConsoleEnvironment() {

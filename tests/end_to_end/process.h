@@ -68,6 +68,9 @@ bool WritesUtf8Always();
 // locale (an IBM866 locale made with localedef into a temporary LOCPATH).
 std::vector<std::string> Utf8Environment();
 std::vector<std::string> Cp866Environment();
+// The environment for a run in a locale whose character set (ISO 8859-1)
+// has no Cyrillic letters.
+std::vector<std::string> Latin1Environment();
 
 // The environment of a run whose output the tests expect in UTF-8, and that
 // expected text as the program under test writes it (UTF-8, or code page

@@ -48,6 +48,25 @@ TEST(Transcript, QuarterStepTableInCodePage866) {
     EXPECT_EQ(result.status, 0);
 }
 
+TEST(Transcript, LettersTheLocalesSetLacksBecomeQuestionMarks) {
+    if (WritesCp866Always()) GTEST_SKIP() << "this build writes code page 866 only";
+    ProcessSetup setup;
+    setup.input = "0\n1\n1\n4\nN\n";
+    setup.environment = Latin1Environment();
+    const ProcessResult result = RunProgram(setup);
+    // ISO 8859-1 has none of the Cyrillic letters, and the texts have no
+    // other letter beyond ASCII: each character of more than one UTF-8 byte
+    // is one "?".
+    std::string expected;
+    for (char c : kQuarterStepTranscript) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) expected += c;
+        else if (byte >= 0xC0) expected += '?';
+    }
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.status, 0);
+}
+
 TEST(Transcript, OneStep) {
     // k1 = 0, k2 = 0.5, k3 = 0.625, k4 = 1.625: Runge-Kutta gives 1 + 3.875/6.
     const ProcessResult result = RunDialogue("0\n1\n1\n1\nN\n");
@@ -70,6 +89,25 @@ TEST(Transcript, AnswersAreReadAsDescribed) {
     const std::string zero = "-0.000000";
     EXPECT_EQ(result.output, InConsoleCharset(kAllPrompts + kHeader + Row("0.000", zero, zero, zero) + Row("0.100", zero, zero, zero) +
                                  Row("0.200", zero, zero, zero) + kRepeatQuestion));
+}
+
+TEST(Transcript, DenormalStartGrowsIntoSight) {
+    // y0 = 1e-4948 is a denormal, and the Euler-Cauchy values stay denormal
+    // for hundreds of steps; there halving k1 and k2 apart rounds where
+    // halving their sum does not, and the last three rows show it (0.088039
+    // instead of 0.088184 at x = 348.218).  Rows as the model in tests/model/
+    // computes them: 2000 steps, then the repeat question.
+    const ProcessResult result = RunDialogue("0\n348.5664\n1e-4948\n2000\nN\n");
+    const std::string lastRows =
+        Row("348.044", "0.000000", "0.000046", "1.475E+3436") + Row("348.218", "0.000000", "0.088184", "8.906E+3441") +
+        Row("348.392", "0.000000", "167.916769", "5.388E+3447") +
+        Row("348.566", "0.000000", "320057.458664", "3.266E+3453") + kRepeatQuestion;
+    const std::string expectedEnd = InConsoleCharset(lastRows);
+    ASSERT_GE(result.output.size(), expectedEnd.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - expectedEnd.size()), expectedEnd);
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 3 + 5 + 2 * 2001);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
 }
 
 // The repeat question: only a first byte 'Y' starts the next problem.

@@ -22,6 +22,9 @@ statements and the buffering rules (128-byte blocks, a flush at every
 prompt); the writes and reads of an undisturbed run are checked against
 that first.  Every statement's failures must report one address, and
 different statements different ones.
+A statement that meets two failures reports the first: an invalid answer
+whose line is longer than the input buffer, the read for the rest of the
+line failing with EIO, is "Invalid numeric input".
 Prints one line per failed check and a summary; exit status 1 if any failed.
 """
 
@@ -200,6 +203,25 @@ def test_dialogue(program, injector, name, addresses):
                     addresses.setdefault(statement, set()).add(match.group(2).decode())
 
 
+def test_first_failure_of_a_statement(program, injector):
+    """The answer to "a = " is "abc" and 5,000 more bytes: the token is
+    invalid, and the line skip needs a second read, which fails."""
+    data = b"abc" + b"0" * 5000 + b"\n1\n1\n2\nN\n"
+    label = "invalid answer, then a failed read in its line skip"
+    with tempfile.TemporaryDirectory() as directory:
+        log = os.path.join(directory, "log")
+        status, out, err = run(program, injector, data, "read 2 EIO", log)
+        with open(log) as f:
+            reads = [int(count) for kind, count in (line.split() for line in f) if kind == "read"]
+    check(label + ": the line skip's read is made and fails", len(reads) == 2 and reads[1] == -1, repr(reads))
+    # The model knows no failed reads: what it gives is the invalid answer's run.
+    expected = model.run(data, "utf8", os.path.basename(program))
+    masked = re.sub(rb" at [0-9A-F]{8}\.", b" at ????????.", err)
+    check(label + ": reported as the invalid answer", (out, masked, status) == expected,
+          "status %r, stderr %r" % (status, err[:200]))
+    check(label + ": Invalid numeric input", b"\r\nInvalid numeric input.\r\n" in err, repr(err[:200]))
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__)
@@ -208,6 +230,7 @@ def main(argv):
     addresses = {}
     for name in DIALOGUES:
         test_dialogue(program, injector, name, addresses)
+    test_first_failure_of_a_statement(program, injector)
     for statement, found in sorted(addresses.items()):
         check("%s reports one address" % statement, len(found) == 1, " ".join(sorted(found)))
     owners = {}

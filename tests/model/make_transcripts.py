@@ -16,6 +16,8 @@ For every case NAME it writes
 Each case states what it must show (exit status, fault kind, number of table
 lines written); generation stops with an error when the model disagrees, so
 the fixtures never silently drift from what the cases are meant to cover.
+The cases of ORDER_CASES also name the variants of the march they tell
+apart, which test_model.py checks.
 """
 
 import os
@@ -93,6 +95,10 @@ CASES = [
     ("large_fixed_19_digits", p("0", "0.5", "1.2e13", "2", "N"), 0, None, 11),
     ("large_fixed_18_digits", p("0", "0.1", "7.9e13", "1", "N"), 0, None, 9),
     ("near_ten_to_36", p("0", "1", "9.9e35", "2", "N"), 0, None, 11),
+    # Just below a tie of the fourth shown digit, shown as 1.234E+0087: the
+    # digit string of a scaling by other steps than s = floor(j·19728/65536)
+    # (such as one more power of ten at once) rounds up to 1.235E+0087.
+    ("scaling_steps_below_a_tie", p("0", "1e5120", "1.234499999999999999e87", "0", "N"), 0, None, 7),
     ("wide_cells", p("10", "12.5", "12345.5", "2", "N"), 0, None, 11),
     ("real_token_cut_at_64", p("0", "1", "1" + "0" * 69, "2", "N"), 0, None, 11),
     ("fraction_token_cut_at_64", p("0", "1", "0." + "3" * 68, "2", "N"), 0, None, 11),
@@ -103,6 +109,37 @@ CASES = [
     ("control_bytes_as_blanks", b"\x00\x05 0\n\x1f1\n\t1\x0c\n\x0b2\nN\n", 0, None, 11),
     ("invalid_byte_in_token", b"0\n1\n1\x7f\n2\nN\n", 1, "EInOutError", 0),
 ]
+
+
+# Tables that pin the order of the march's operations: for the same answers,
+# each variant named (order_variants.py: a plausible slip such as another
+# grouping of a sum) writes other digits.  A large y0 brings the ordinates'
+# last bits into the shown decimals.  Found by order_variants.py's search;
+# together they tell every variant apart but the Euler-Cauchy halves taken
+# apart, which differ for denormal values only (a dialogue of 2000 steps in
+# end_to_end/transcript_test.cpp).
+# name, input, expected number of table lines, the variants it tells apart
+ORDER_CASES = [
+    # Euler's (x·h)·y; Euler-Cauchy's (y + k1/2) + k2/2 and its k2 as
+    # (x + h)·((y + k1)·h); Runge-Kutta's (k1 + k4) + 2·(k2 + k3),
+    # k1 + (2·k2 + (2·k3 + k4)), (k1 + 2·k2) + (2·k3 + k4), the sum times the
+    # rounded 1/6, the sixths taken apart, the increments as x·(y·h) and k4 at
+    # (x + h/2) + h/2; the step as b/m - a/m.
+    ("orders_three_steps", p("-2.6", "3.0", "600e9", "3", "N"), 13,
+     ("euler_x_h_times_y", "euler_cauchy_y_first", "euler_cauchy_k2_times_h_inside",
+      "runge_kutta_ends_first", "runge_kutta_right_to_left", "runge_kutta_in_pairs",
+      "runge_kutta_times_one_sixth", "runge_kutta_sixths_apart", "runge_kutta_times_h_inside",
+      "runge_kutta_end_from_midpoint", "step_from_quotients")),
+    # Euler's x·(y·h) and (x·h)·y; Runge-Kutta's k1 + 2·(k2 + k3) + k4 and
+    # three other groupings, the sixths apart, the increments as x·(y·h); the
+    # abscissa as a + i·h.
+    ("orders_eight_steps_downwards", p("2.70", "-2.965", "507e10", "8", "N"), 23,
+     ("euler_x_times_y_h", "euler_x_h_times_y", "runge_kutta_twice_middle_sum",
+      "runge_kutta_ends_first", "runge_kutta_right_to_left", "runge_kutta_in_pairs",
+      "runge_kutta_sixths_apart", "runge_kutta_times_h_inside", "abscissa_from_index")),
+]
+
+CASES += [(name, data, 0, None, lines) for name, data, lines, _ in ORDER_CASES]
 
 
 def table_lines(stdout):

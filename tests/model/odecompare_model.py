@@ -552,8 +552,70 @@ def right_hand_side(x, y):
     return mul(x, y)
 
 
-def march(out, a, b, y0, m):
-    h = div(sub(b, a), from_int(m))
+# One step of each method, and the grid, as the march makes them.  Every
+# operation is one rounded 80-bit operation in the order written.  The
+# pieces are separate so that the tests can build a march that differs in
+# one of them (tests/model/order_variants.py); the program has only this one.
+
+def step_size(a, b, m):
+    return div(sub(b, a), from_int(m))
+
+
+def next_abscissa(x, h, a, steps):
+    """x after one more step; a and the number of steps made so far are
+    for a march that would compute it from them instead."""
+    return add(x, h)
+
+
+def euler_step(x, y, h):
+    return add(mul(right_hand_side(x, y), h), y)
+
+
+def euler_cauchy_increments(x, y, h):
+    k1 = mul(right_hand_side(x, y), h)
+    k2 = mul(right_hand_side(add(x, h), add(y, k1)), h)
+    return k1, k2
+
+
+def euler_cauchy_sum(y, k1, k2):
+    return add(div(add(k1, k2), TWO), y)
+
+
+def runge_kutta_increments(x, y, h):
+    k1 = mul(right_hand_side(x, y), h)
+    k2 = mul(right_hand_side(add(x, div(h, TWO)), add(y, div(k1, TWO))), h)
+    k3 = mul(right_hand_side(add(x, div(h, TWO)), add(y, div(k2, TWO))), h)
+    k4 = mul(right_hand_side(add(x, h), add(y, k3)), h)
+    return k1, k2, k3, k4
+
+
+def runge_kutta_sum(y, k1, k2, k3, k4):
+    total = add(add(add(k1, mul(TWO, k2)), mul(TWO, k3)), k4)
+    return add(div(total, SIX), y)
+
+
+class Scheme(object):
+    """The pieces of a march; keyword arguments replace some of them."""
+
+    def __init__(self, **pieces):
+        self.step_size = step_size
+        self.next_abscissa = next_abscissa
+        self.euler_step = euler_step
+        self.euler_cauchy_increments = euler_cauchy_increments
+        self.euler_cauchy_sum = euler_cauchy_sum
+        self.runge_kutta_increments = runge_kutta_increments
+        self.runge_kutta_sum = runge_kutta_sum
+        for name, piece in pieces.items():
+            if not hasattr(self, name):
+                raise TypeError("a march has no piece %r" % name)
+            setattr(self, name, piece)
+
+
+PROGRAM_SCHEME = Scheme()
+
+
+def march(out, a, b, y0, m, scheme=PROGRAM_SCHEME):
+    h = scheme.step_size(a, b, m)
     out.line(HEADER_1.encode("ascii"))
     out.line(HEADER_2.encode("ascii"))
     out.line(HEADER_3.encode("ascii"))
@@ -562,25 +624,15 @@ def march(out, a, b, y0, m):
     write_row(out, a, y0, y0, y0)
     x = a
     y_euler = y_cauchy = y_rk = y0
-    for _ in range(max(m, 0)):
-        y_euler = add(mul(right_hand_side(x, y_euler), h), y_euler)
-
-        k1 = mul(right_hand_side(x, y_cauchy), h)
-        k2 = mul(right_hand_side(add(x, h), add(y_cauchy, k1)), h)
-        y_cauchy = add(div(add(k1, k2), TWO), y_cauchy)
-
-        k1 = mul(right_hand_side(x, y_rk), h)
-        k2 = mul(right_hand_side(add(x, div(h, TWO)), add(y_rk, div(k1, TWO))), h)
-        k3 = mul(right_hand_side(add(x, div(h, TWO)), add(y_rk, div(k2, TWO))), h)
-        k4 = mul(right_hand_side(add(x, h), add(y_rk, k3)), h)
-        total = add(add(add(k1, mul(TWO, k2)), mul(TWO, k3)), k4)
-        y_rk = add(div(total, SIX), y_rk)
-
-        x = add(x, h)
+    for steps in range(max(m, 0)):
+        y_euler = scheme.euler_step(x, y_euler, h)
+        y_cauchy = scheme.euler_cauchy_sum(y_cauchy, *scheme.euler_cauchy_increments(x, y_cauchy, h))
+        y_rk = scheme.runge_kutta_sum(y_rk, *scheme.runge_kutta_increments(x, y_rk, h))
+        x = scheme.next_abscissa(x, h, a, steps)
         write_row(out, x, y_euler, y_cauchy, y_rk)
 
 
-def solve_problem(out, inp):
+def solve_problem(out, inp, scheme):
     out.text(TEXT_BOUNDARY)
     out.line(b"")
     out.write(b"a = ")
@@ -595,7 +647,7 @@ def solve_problem(out, inp):
     out.line(b"")
     out.write(b"m = ")
     m = read_integer(inp)
-    march(out, a, b, y0, m)
+    march(out, a, b, y0, m, scheme)
 
 
 def failure_report(fault, module, charset):
@@ -606,13 +658,15 @@ def failure_report(fault, module, charset):
     return oem_text(text, charset) + CRLF
 
 
-def run(input, charset="utf8", module="odecompare", max_output_lines=None):
+def run(input, charset="utf8", module="odecompare", max_output_lines=None,
+        scheme=PROGRAM_SCHEME):
     """Model one run of the program: (stdout bytes, stderr bytes, exit status).
 
     charset is the console character set the texts are converted to: "utf8"
     or "cp866".  module is the program's file name shown in a failure report.
     max_output_lines, when given, makes the model raise OutputLimit as soon
-    as the run has written more lines than that.
+    as the run has written more lines than that.  scheme is the march's
+    (the program's unless a test asks for another).
     """
     if charset not in CHARSETS:
         raise ValueError("unknown charset %r" % (charset,))
@@ -620,7 +674,7 @@ def run(input, charset="utf8", module="odecompare", max_output_lines=None):
     out = Output(charset, max_output_lines)
     try:
         while True:
-            solve_problem(out, inp)
+            solve_problem(out, inp, scheme)
             out.text(TEXT_REPEAT)
             answer = inp.read_byte()
             inp.skip_line()

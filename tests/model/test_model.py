@@ -526,6 +526,29 @@ class Transcripts(unittest.TestCase):
                     self.assertEqual(int(f.read()), status, name)
 
 
+class OrderCases(unittest.TestCase):
+    """The transcripts that pin the march's order of operations still tell
+    their variants apart, and together every variant."""
+
+    # The denormal start of end_to_end/transcript_test.cpp: the Euler-Cauchy
+    # halves taken apart round differently only while the values are denormal.
+    DENORMAL_START = answers("0", "348.5664", "1e-4948", "2000", "N")
+
+    def test_each_case_tells_its_variants_apart(self):
+        import make_transcripts
+        import order_variants
+        for name, data, _, variants in make_transcripts.ORDER_CASES:
+            for variant in variants:
+                self.assertTrue(order_variants.tells_apart(data, variant), (name, variant))
+
+    def test_every_variant_is_pinned(self):
+        import make_transcripts
+        import order_variants
+        pinned = {v for _, _, _, variants in make_transcripts.ORDER_CASES for v in variants}
+        self.assertEqual(set(order_variants.VARIANTS) - pinned, {"euler_cauchy_halves_apart"})
+        self.assertTrue(order_variants.tells_apart(self.DENORMAL_START, "euler_cauchy_halves_apart"))
+
+
 class DifferentialRunner(unittest.TestCase):
     def test_masking(self):
         import differential
