@@ -50,6 +50,7 @@ TEST(Transcript, QuarterStepTableInCodePage866) {
 
 TEST(Transcript, LettersTheLocalesSetLacksBecomeQuestionMarks) {
     if (WritesCp866Always()) GTEST_SKIP() << "this build writes code page 866 only";
+    if (WritesUtf8Always()) GTEST_SKIP() << "this build writes UTF-8 only";
     ProcessSetup setup;
     setup.input = "0\n1\n1\n4\nN\n";
     setup.environment = Latin1Environment();
