@@ -53,12 +53,12 @@ if [[ $(node --version) != v18.* ]]; then
     apt-get update -qq
     version=$(apt-cache madison nodejs | awk '$3 ~ /^18\./ { print $3; exit }')
   fi
-  if [[ -n $version ]]; then
-    (cd "$work" && apt-get download -qq "nodejs=$version" "libnode108=$version" 2>/dev/null)
+  if [[ -n $version ]] && (cd "$work" && apt-get download -qq "nodejs=$version" "libnode108=$version" 2>/dev/null); then
     for package in "$work"/*.deb; do dpkg-deb -x "$package" "$work/node18"; done
+    install_missing libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72  # what it links with
     run_under_node "env LD_LIBRARY_PATH=$work/node18/usr/lib/$(gcc -print-multiarch) $work/node18/usr/bin/node"
   else
-    echo "Debian's node 18 is not offered here: the web build is tested under $(node --version) only"
+    echo "Debian's node 18 is not to be had here: the web build is tested under $(node --version) only"
   fi
 fi
 
