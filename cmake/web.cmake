@@ -43,7 +43,7 @@ endif()
 
 # The command-line host, beside the module (copied when it is configured: a
 # build rule for a file named like the target would be taken for the target).
-configure_file(${PROJECT_SOURCE_DIR}/web/node_host.js ${CMAKE_CURRENT_BINARY_DIR}/odecompare COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/web/node_host.cjs ${CMAKE_CURRENT_BINARY_DIR}/odecompare COPYONLY)
 
 # The page's static site: our page, xterm and uPlot from web/node_modules
 # (installed by `npm ci` in web/, as web/package-lock.json pins them) with

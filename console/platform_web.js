@@ -2,7 +2,7 @@
 //
 // Each forwards to Module.host, the object that whoever starts the module
 // passes to it: the page's Web Worker (web/worker.js) or the command-line
-// host (web/node_host.js).  The host provides
+// host (web/node_host.cjs).  The host provides
 //   inputState()           0, or the I/O error code of an unusable input
 //   outputKind()           0 none, 1 a terminal, 2 a file or a pipe
 //   read(memory, at, capacity)

@@ -12,9 +12,20 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
   const half = Math.floor(limit / 2);
   const head = [];
   let headSize = 0;
+  // The tail is tail[first ...]: chunks leave it at the front, in any
+  // number, without moving the others each time.
   const tail = [];
+  let first = 0;
   let tailSize = 0;
   let leftOut = 0;  // bytes dropped from the front of the tail
+
+  function dropFront() {
+    tail[first++] = null;
+    if (first > 4096 && 2 * first > tail.length) {
+      tail.splice(0, first);
+      first = 0;
+    }
+  }
 
   function append(bytes) {
     tail.push(bytes);
@@ -22,30 +33,26 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
     if (leftOut === 0 && headSize + tailSize <= limit) return;
     // The first time past the limit: the first half becomes the head.
     while (headSize < half) {
-      const chunk = tail.shift();
+      const chunk = tail[first];
       const n = Math.min(chunk.length, half - headSize);
       head.push(chunk.subarray(0, n));
       headSize += n;
       tailSize -= n;
-      if (n < chunk.length) tail.unshift(chunk.subarray(n));
+      if (n < chunk.length) tail[first] = chunk.subarray(n); else dropFront();
     }
     while (tailSize > half) {
       const excess = tailSize - half;
-      if (tail[0].length <= excess) {
-        const chunk = tail.shift();
-        tailSize -= chunk.length;
-        leftOut += chunk.length;
-      } else {
-        tail[0] = tail[0].subarray(excess);
-        tailSize -= excess;
-        leftOut += excess;
-      }
+      const chunk = tail[first];
+      const n = Math.min(chunk.length, excess);
+      tailSize -= n;
+      leftOut += n;
+      if (n < chunk.length) tail[first] = chunk.subarray(n); else dropFront();
     }
   }
 
   // The kept bytes as a list of Uint8Arrays, the note on the cut included.
   function parts() {
-    if (leftOut === 0) return head.concat(tail);
+    if (leftOut === 0) return head.concat(tail.slice(first));
     // The head up to its last line end, the tail from its first line start.
     const kept = head.slice();
     let dropped = leftOut;
@@ -60,7 +67,7 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
       kept.pop();
       dropped += last.length;
     }
-    const rest = tail.slice();
+    const rest = tail.slice(first);
     while (rest.length > 0) {
       const start = rest[0].indexOf(10);
       if (start >= 0) {

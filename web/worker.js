@@ -37,9 +37,21 @@ let collected = 0;          // bytes in `pieces`
 let lastPost = 0;
 let notShown = 0;           // bytes posted, not yet shown
 
+// Posts what is collected, each run of writes to one stream as one piece.
 function post() {
   if (pieces.length > 0) {
-    postMessage({ type: 'output', pieces: pieces.splice(0) });
+    const merged = [];
+    for (let start = 0, end; start < pieces.length; start = end) {
+      let size = 0;
+      for (end = start; end < pieces.length && pieces[end].stream === pieces[start].stream; ++end) {
+        size += pieces[end].bytes.length;
+      }
+      const bytes = new Uint8Array(size);
+      for (let i = start, at = 0; i < end; at += pieces[i++].bytes.length) bytes.set(pieces[i].bytes, at);
+      merged.push({ stream: pieces[start].stream, bytes });
+    }
+    pieces.length = 0;
+    postMessage({ type: 'output', pieces: merged }, merged.map((piece) => piece.bytes.buffer));
     notShown += collected;
     collected = 0;
   }

@@ -200,6 +200,31 @@ test('Ctrl-C ends a run of a million steps, and the next run works', async () =>
   assert.deepEqual(page.problems, []);
 });
 
+test('m = 2^31 - 1 past the transcript\'s limit: Ctrl-C ends it, the saved file says where it was cut', async () => {
+  const page = await openPage();
+  const answers = ['0', '2', '0.5', '2147483647'];
+  await typeInTerminal(page, answers);
+  // 64 MiB of output, kept for saving, is about 550 000 rows.
+  await page.waitForFunction(() => Number(document.querySelector('#plot').dataset.rows) > 600000, null,
+    { timeout: 120000, polling: 500 });
+  await page.keyboard.press('Control+C');
+  await waitForEnd(page, 5000);
+  assert.equal(await page.getAttribute('body', 'data-exit-status'), '130');
+  const saved = (await savedTranscript(page)).toString('utf8');
+  const note = /\[The transcript is cut here: (\d+) bytes of the program's output are left out\.\]\r\n/.exec(saved);
+  assert.ok(note, 'a note where the transcript is cut');
+  // Before the note, the native program's first bytes; after it, whole rows.
+  const head = saved.slice(0, note.index);
+  const start = spawnSync('sh', ['-c', `printf '${answers.join('\\n')}\\n' | "${native}" | head -c ${Buffer.byteLength(head)}`],
+    { env: { ...process.env, LC_ALL: 'C.UTF-8' }, maxBuffer: 1 << 27 }).stdout.toString('utf8');
+  assert.ok(head === start, 'the first part is the native output');
+  const tail = saved.slice(note.index + note[0].length).split('\r\n');
+  assert.equal(tail.pop(), '');
+  assert.ok(tail.every((line) => /^\| \d\.\d{3} \|( +\d\.\d{6} +\|){3}$/.test(line) || /^\|-{7}(\|-{16}){3}\|$/.test(line)),
+    'whole rows after it');
+  assert.deepEqual(page.problems, []);
+});
+
 test('a table of 10^5 steps: the page stays responsive and saves it whole', async () => {
   const page = await openPage();
   // The longest pause of the page's own thread while the table arrives.

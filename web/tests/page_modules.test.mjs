@@ -80,7 +80,8 @@ test('a long table keeps every 2^k-th row, its first and its last', () => {
     [0, 4, 8, 9], 'the last row is drawn');
 });
 
-const lines = (count) => Array.from({ length: count }, (_, i) => `line ${String(i).padStart(3, '0')}\r\n`);
+const kLineLength = 11;
+const lines = (count) => Array.from({ length: count }, (_, i) => `line ${String(i).padStart(4, '0')}\r\n`);
 const concat = (parts) => Buffer.concat(parts.map((part) => Buffer.from(part)));
 
 test('a transcript within its limit is kept byte for byte', () => {
@@ -93,22 +94,30 @@ test('a transcript within its limit is kept byte for byte', () => {
 });
 
 test('a transcript beyond its limit keeps whole lines of its start and end, and says how much is cut', () => {
-  const all = lines(100);  // 10 bytes a line
-  for (const piece of [3, 10, 64, 1000]) {
-    const kept = createTranscript(205);
+  // {lines of 11 bytes, limit, piece}: pieces as large as a line or a
+  // message, or so small that the tail drops thousands of them.
+  for (const { count, limit, piece } of [
+    { count: 100, limit: 205, piece: 3 }, { count: 100, limit: 205, piece: 11 },
+    { count: 100, limit: 205, piece: 64 }, { count: 100, limit: 205, piece: 1000 },
+    { count: 3000, limit: 2005, piece: 1 },
+  ]) {
+    const all = lines(count);
+    const kept = createTranscript(limit);
     const bytes = new TextEncoder().encode(all.join(''));
     for (let at = 0; at < bytes.length; at += piece) kept.append(bytes.subarray(at, at + piece));
     const saved = concat(kept.parts()).toString().split(/(?<=\n)/);
+    const which = `${count} lines, limit ${limit}, pieces of ${piece}`;
     const note = saved.findIndex((line) => line.startsWith('[The transcript is cut here'));
-    assert.ok(note > 0, `pieces of ${piece}: a note`);
+    assert.ok(note > 0, `${which}: a note`);
     const head = saved.slice(0, note);
     const tail = saved.slice(note + 1);
-    assert.deepEqual(head, all.slice(0, head.length), `pieces of ${piece}: the first lines`);
-    assert.deepEqual(tail, all.slice(all.length - tail.length), `pieces of ${piece}: the last lines`);
-    assert.ok(head.length >= 9 && tail.length >= 9, `pieces of ${piece}: about half the limit each`);
-    const leftOut = (all.length - head.length - tail.length) * 10;
+    assert.deepEqual(head, all.slice(0, head.length), `${which}: the first lines`);
+    assert.deepEqual(tail, all.slice(all.length - tail.length), `${which}: the last lines`);
+    const halfInLines = Math.floor(limit / 2 / kLineLength);
+    assert.ok(head.length >= halfInLines - 1 && tail.length >= halfInLines - 1, `${which}: about half the limit each`);
+    const leftOut = (all.length - head.length - tail.length) * kLineLength;
     assert.equal(saved[note], `[The transcript is cut here: ${leftOut} bytes of the program's output are left out.]\r\n`);
-    assert.equal(kept.size(), 1000);
+    assert.equal(kept.size(), bytes.length);
   }
 });
 
