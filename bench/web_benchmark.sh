@@ -91,8 +91,11 @@ for ((r = 1; r <= repetitions; r++)); do
     echo "repetition $r of $repetitions done" >&2
 done
 
-# Columns of runs: repetition, kind, wall, user, sys, maxrss, status.
-awk '
+# Columns of runs: repetition, kind, wall, user, sys, maxrss, status.  In
+# quick mode the target is not judged: node's start dominates a short run.
+target=1.5
+((quick)) && target=0
+awk -v target="$target" '
 function median(values, count,    sorted, i, j, t) {
     for (i = 1; i <= count; i++) sorted[i] = values[i]
     for (i = 2; i <= count; i++)
@@ -113,7 +116,7 @@ END {
     }
     print ""
     print "ratios of wall times: the median of the per-repetition ratios (their range)"
-    ratio("web/native", "web", "native", 1.5)
+    ratio("web/native", "web", "native", target)
     ratio("node floor/native", "node-floor", "native", 0)
     ratio("web/node floor", "web", "node-floor", 0)
 }
