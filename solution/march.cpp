@@ -77,10 +77,14 @@ bool AllFinite(const Node& node) {
     return IsFinite(node.x) && IsFinite(node.yEuler) && IsFinite(node.yEulerCauchy) && IsFinite(node.yRungeKutta);
 }
 
+// h = (b - a) / m.  Out of line, so that its checks keep their operands
+// alive only here, not across the march's loop.
+[[gnu::noinline]] Real StepOf(Real a, Real b, std::int32_t m) { return Divide(Subtract(b, a), static_cast<Real>(m)); }
+
 }  // namespace
 
 void March(Problem problem) {
-    const Real h = Divide(Subtract(problem.b, problem.a), static_cast<Real>(problem.m));
+    const Real h = StepOf(problem.a, problem.b, problem.m);
     WriteTableHeader();
     Node node{problem.a, problem.y0, problem.y0, problem.y0};
     WriteTableRow(node);
