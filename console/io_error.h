@@ -20,6 +20,7 @@
 // pending code.
 #pragma once
 
+// Pending for an answer beyond the range: no I/O error code is negative.
 constexpr int kOverflowPending = -1;
 
 // Leaves `code` pending unless a code is pending already (the first failure

@@ -53,7 +53,8 @@ RealToken ParseRealToken(const unsigned char* token, std::size_t length) {
 
     const std::int64_t n = exponent - fractionDigits;
     v = ScaleByPowerOfTen(v, n);
-    // The digits give a finite v; an infinity below n = 5120 is an overflow.
+    // v is finite here (a fault of the digit loop would have ended the
+    // process), so an infinity below n = 5120 is an overflow.
     const bool overflow = !IsFinite(v) && n < 5120;
     return {true, negative ? -v : v, overflow};
 }
