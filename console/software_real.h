@@ -60,9 +60,9 @@
 // dividend over zero).
 //
 // The 64x64 -> 128-bit product and the 128/64-bit division use the
-// compiler's unsigned __int128 where it has one, and otherwise (or with
-// SOFTWARE_REAL_WITHOUT_INT128 defined, so that the tests check that form
-// too) standard C++ on 32-bit halves.
+// compiler's unsigned __int128 where it has one (64-bit targets), and
+// otherwise (32-bit targets, or with SOFTWARE_REAL_WITHOUT_INT128 defined, so
+// that the tests check that form too) standard C++ on 32-bit halves.
 #pragma once
 
 #include <bit>
@@ -142,6 +142,7 @@ struct Wide {
 };
 
 #if defined(__SIZEOF_INT128__) && !defined(SOFTWARE_REAL_WITHOUT_INT128)
+constexpr bool kWideArithmeticOnInt128 = true;  // the form, for the build's configure step
 __extension__ typedef unsigned __int128 UnsignedInt128;
 
 constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
@@ -158,6 +159,7 @@ constexpr Wide DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d
     return {quotient, low - quotient * divisor};
 }
 #else
+constexpr bool kWideArithmeticOnInt128 = false;
 constexpr std::uint64_t kLowHalf = 0xFFFFFFFF;
 
 constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {

@@ -113,11 +113,10 @@ TEST(EndNormallyTest, WritesPendingOutputAndEndsWithStatus0) {
 // report; the value it computed is never written.
 enum class Operation { Add, Subtract, Multiply, Divide };
 
-// Operands as host literals, taken as the nearest reals.
 struct FaultCase {
     Operation operation;
-    long double x;
-    long double y;
+    Real x;
+    Real y;
     const char* kind;
     const char* message;
 };
@@ -139,7 +138,7 @@ void WriteThenFault() {
     WriteText("before ");
     EndWriteStatement();
     IOCheck();
-    const Real result = Apply(faultCase.operation, RealFromHost(faultCase.x), RealFromHost(faultCase.y));
+    const Real result = Apply(faultCase.operation, faultCase.x, faultCase.y);
     returnedFromOperation = true;
     WriteReal(result, 12, 6);
     EndWriteStatement();
@@ -147,22 +146,22 @@ void WriteThenFault() {
     EndNormally(0);
 }
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+const Real kInf = kInfinity;
 
 TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
     const FaultCase cases[] = {
-        {Operation::Divide, 1.0L, 0.0L, "EZeroDivide", "Floating point division by zero"},
-        {Operation::Divide, -2.5L, -0.0L, "EZeroDivide", "Floating point division by zero"},
-        {Operation::Divide, 0.0L, 0.0L, "EInvalidOp", "Invalid floating point operation"},
+        {Operation::Divide, 1.0_r, 0.0_r, "EZeroDivide", "Floating point division by zero"},
+        {Operation::Divide, -2.5_r, -0.0_r, "EZeroDivide", "Floating point division by zero"},
+        {Operation::Divide, 0.0_r, 0.0_r, "EInvalidOp", "Invalid floating point operation"},
         {Operation::Divide, kInf, kInf, "EInvalidOp", "Invalid floating point operation"},
         {Operation::Subtract, kInf, kInf, "EInvalidOp", "Invalid floating point operation"},
         {Operation::Add, kInf, -kInf, "EInvalidOp", "Invalid floating point operation"},
-        {Operation::Multiply, 0.0L, kInf, "EInvalidOp", "Invalid floating point operation"},
-        {Operation::Multiply, kLargestFinite, 2.0L, "EOverflow", "Floating point overflow"},
+        {Operation::Multiply, 0.0_r, kInf, "EInvalidOp", "Invalid floating point operation"},
+        {Operation::Multiply, kLargestFinite, 2.0_r, "EOverflow", "Floating point overflow"},
         {Operation::Add, kLargestFinite, kLargestFinite, "EOverflow", "Floating point overflow"},
         {Operation::Subtract, -kLargestFinite, kLargestFinite, "EOverflow", "Floating point overflow"},
-        {Operation::Divide, kLargestFinite, 0.5L, "EOverflow", "Floating point overflow"},
-        {Operation::Divide, 1.0L, 0x1p-16445L, "EOverflow", "Floating point overflow"},
+        {Operation::Divide, kLargestFinite, 0.5_r, "EOverflow", "Floating point overflow"},
+        {Operation::Divide, 1.0_r, 0x1p-16445_r, "EOverflow", "Floating point overflow"},
     };
     for (const FaultCase& c : cases) {
         faultCase = c;
@@ -172,7 +171,7 @@ TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
         const memory_platform::Result result = memory_platform::Run(setup, WriteThenFault);
         const std::string expected = std::string("Exception ") + c.kind + " in module odecompare at [0-9A-F]{8}\\.\r\n" +
                                      c.message + "\\.\r\n\r\n";
-        EXPECT_EQ(result.status, 1) << c.kind << " " << static_cast<double>(c.x);
+        EXPECT_EQ(result.status, 1) << c.kind << " " << BitsOf(c.x);
         EXPECT_TRUE(std::regex_match(result.error, std::regex(expected))) << result.error;
         EXPECT_FALSE(returnedFromOperation) << c.kind;
         EXPECT_EQ(result.output, "before ") << c.kind;
@@ -182,26 +181,26 @@ TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
 TEST(FloatFaultTest, UnderflowDenormalsInexactAndExactInfinitiesAreNoFault) {
     struct Case {
         Operation operation;
-        long double x;
-        long double y;
-        long double expected;
+        Real x;
+        Real y;
+        Real expected;
     };
     const Case cases[] = {
-        {Operation::Multiply, 0x1p-16000L, 0x1p-400L, 0x1p-16400L},  // a denormal result
-        {Operation::Multiply, 0x1p-16000L, 0x1p-16000L, 0.0L},       // underflow to 0
-        {Operation::Divide, 0x1p-16445L, 4.0L, 0.0L},                // a denormal operand
-        {Operation::Add, 0x1p-16445L, 0x1p-16445L, 0x1p-16444L},
-        {Operation::Divide, 1.0L, 3.0L, 0xAAAAAAAAAAAAAAABp-65L},    // inexact
-        {Operation::Add, kInf, 1.0L, kInf},                          // an infinity carried along
-        {Operation::Multiply, -kInf, 2.0L, -kInf},
-        {Operation::Divide, kInf, 0.0L, kInf},                       // exact: no division by zero
-        {Operation::Divide, 1.0L, kInf, 0.0L},
+        {Operation::Multiply, 0x1p-16000_r, 0x1p-400_r, 0x1p-16400_r},  // a denormal result
+        {Operation::Multiply, 0x1p-16000_r, 0x1p-16000_r, 0.0_r},       // underflow to 0
+        {Operation::Divide, 0x1p-16445_r, 4.0_r, 0.0_r},                // a denormal operand
+        {Operation::Add, 0x1p-16445_r, 0x1p-16445_r, 0x1p-16444_r},
+        {Operation::Divide, 1.0_r, 3.0_r, 0xAAAAAAAAAAAAAAABp-65_r},    // inexact
+        {Operation::Add, kInf, 1.0_r, kInf},                            // an infinity carried along
+        {Operation::Multiply, -kInf, 2.0_r, -kInf},
+        {Operation::Divide, kInf, 0.0_r, kInf},                         // exact: no division by zero
+        {Operation::Divide, 1.0_r, kInf, 0.0_r},
         {Operation::Subtract, kInf, kLargestFinite, kInf},
     };
     for (const Case& c : cases) {
-        const Real result = Apply(c.operation, RealFromHost(c.x), RealFromHost(c.y));
-        EXPECT_EQ(BitsOf(result), BitsOf(RealFromHost(c.expected)))
-            << static_cast<double>(c.x) << ", " << static_cast<double>(c.y);
+        const Real result = Apply(c.operation, c.x, c.y);
+        EXPECT_EQ(BitsOf(result), BitsOf(c.expected))
+            << BitsOf(c.x) << ", " << BitsOf(c.y);
     }
 }
 

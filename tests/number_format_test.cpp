@@ -25,7 +25,7 @@ std::string Format(Real value, int width, int decimals) {
 }
 
 struct FormatCase {
-    long double value;  // the host's literal, taken as the nearest real
+    Real value;
     int width;
     int decimals;
     const char* expected;
@@ -34,7 +34,7 @@ struct FormatCase {
 void CheckCases(const FormatCase* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const FormatCase& c = cases[i];
-        EXPECT_EQ(Format(RealFromHost(c.value), c.width, c.decimals), c.expected)
+        EXPECT_EQ(Format(c.value, c.width, c.decimals), c.expected)
             << "case " << i << ": width " << c.width << ", " << c.decimals << " decimals";
     }
 }
@@ -43,38 +43,38 @@ TEST(NumberFormatTest, FixedPointRoundsHalfUpOnTheDigitString) {
     const FormatCase cases[] = {
         // Exactly 1.1953125: string 119531250000000000, e 0; the 7th
         // decimal is 5.
-        {1.1953125L, 0, 6, "1.195313"},
+        {1.1953125_r, 0, 6, "1.195313"},
         // The 80-bit 9.9995 lies below 9.9995, yet its string is
         // 999950000000000000: the string decides, and the carry makes a new
         // leading digit.
-        {9.9995L, 0, 3, "10.000"},
-        {-9.9995L, 0, 3, "-10.000"},
-        {99.9996L, 0, 3, "100.000"},  // j = 6, s = 1: 999996000000000000, e 1
+        {9.9995_r, 0, 3, "10.000"},
+        {-9.9995_r, 0, 3, "-10.000"},
+        {99.9996_r, 0, 3, "100.000"},  // j = 6, s = 1: 999996000000000000, e 1
         // 000050000000000000 and 000150000000000000.
-        {0.0005L, 0, 3, "0.001"},
-        {0.0015L, 0, 3, "0.002"},
-        {0.00049999L, 0, 3, "0.000"},  // 000049999000000000: the next digit 4
-        {9.9994999L, 0, 3, "9.999"},   // 999949990000000000
-        {0.9999996L, 12, 6, "    1.000000"},  // 099999960000000000
-        {12.25L, 0, 3, "12.250"},      // 19 digits 1225..., e 0
-        {-0.5L, 0, 3, "-0.500"},
-        {0.0L, 0, 3, "0.000"},
-        {1234567.5L, 12, 6, "1234567.500000"},  // wider than its field: never cut
-        {1.0L, 12, 6, "    1.000000"},          // right-aligned with blanks
-        {-1.0L, 12, 6, "   -1.000000"},
+        {0.0005_r, 0, 3, "0.001"},
+        {0.0015_r, 0, 3, "0.002"},
+        {0.00049999_r, 0, 3, "0.000"},  // 000049999000000000: the next digit 4
+        {9.9994999_r, 0, 3, "9.999"},   // 999949990000000000
+        {0.9999996_r, 12, 6, "    1.000000"},  // 099999960000000000
+        {12.25_r, 0, 3, "12.250"},      // 19 digits 1225..., e 0
+        {-0.5_r, 0, 3, "-0.500"},
+        {0.0_r, 0, 3, "0.000"},
+        {1234567.5_r, 12, 6, "1234567.500000"},  // wider than its field: never cut
+        {1.0_r, 12, 6, "    1.000000"},          // right-aligned with blanks
+        {-1.0_r, 12, 6, "   -1.000000"},
     };
     CheckCases(cases, std::size(cases));
 }
 
 TEST(NumberFormatTest, NegativeValuesKeepTheirSignWhenAllShownDigitsAreZero) {
     const FormatCase cases[] = {
-        {-0.0000001L, 0, 6, "-0.000000"},  // 000000010000000000
-        {-0.0000001L, 12, 6, "   -0.000000"},
-        {-0.0L, 0, 3, "-0.000"},
-        {-0.0L, 12, 6, "   -0.000000"},
-        {-0x1p-65L, 0, 3, "-0.000"},  // the abscissa after -1 + 5 * 0.2
-        {0x1p-16445L, 12, 6, "    0.000000"},    // the least denormal
-        {-0x1p-16445L, 12, 6, "   -0.000000"},
+        {-0.0000001_r, 0, 6, "-0.000000"},  // 000000010000000000
+        {-0.0000001_r, 12, 6, "   -0.000000"},
+        {-0.0_r, 0, 3, "-0.000"},
+        {-0.0_r, 12, 6, "   -0.000000"},
+        {-0x1p-65_r, 0, 3, "-0.000"},  // the abscissa after -1 + 5 * 0.2
+        {0x1p-16445_r, 12, 6, "    0.000000"},    // the least denormal
+        {-0x1p-16445_r, 12, 6, "   -0.000000"},
     };
     CheckCases(cases, std::size(cases));
 }
@@ -84,17 +84,17 @@ TEST(NumberFormatTest, LargeFixedPointValuesKeepOnly18Or19Digits) {
         // j = 43, s = 12: v = 12.345... lies in [10, 16): 19 digits
         // 1234567890123456789, so the sixth decimal is 0 (the 80-bit value
         // itself is 12345678901234.5678911...).
-        {12345678901234.567891L, 12, 6, "12345678901234.567890"},
+        {12345678901234.567891_r, 12, 6, "12345678901234.567890"},
         // j = 46, s = 13: v = 7.89...: 18 digits 789012345678901235 (t was
         // 789012345678901234.59 before rounding; the 80-bit value itself is
         // 78901234567890.12345886...), so the fifth and sixth decimals are 0.
-        {78901234567890.123456L, 12, 6, "78901234567890.123500"},
+        {78901234567890.123456_r, 12, 6, "78901234567890.123500"},
         // 10^36 < 2^120: j = 119, s = 35, v = 10 after the scaling; 19
         // digits 1000000000000000000, e 35: 37 integer digits.
-        {1e36L, 12, 6, "1000000000000000000000000000000000000.000000"},
+        {1e36_r, 12, 6, "1000000000000000000000000000000000000.000000"},
         // The largest value below 2^120, (2^64 - 1) * 2^56: still fixed,
         // 19 digits 1329227995784915873, e 35.
-        {0xFFFFFFFFFFFFFFFFp+56L, 0, 3, "1329227995784915873000000000000000000.000"},
+        {0xFFFFFFFFFFFFFFFFp+56_r, 0, 3, "1329227995784915873000000000000000000.000"},
     };
     CheckCases(cases, std::size(cases));
 }
@@ -103,21 +103,21 @@ TEST(NumberFormatTest, ScientificFrom2To120) {
     const FormatCase cases[] = {
         // 2^120: j = 120, s = 36; string 132922799578491587, e 36; two
         // digits at width 0, the third (2) rounds down.
-        {0x1p120L, 0, 3, " 1.3E+0036"},
-        {-0x1p120L, 0, 3, "-1.3E+0036"},
+        {0x1p120_r, 0, 3, " 1.3E+0036"},
+        {-0x1p120_r, 0, 3, "-1.3E+0036"},
         // 10^40: string 1000000000000000000 (19 digits), e 39: exponent 40.
-        {1e40L, 12, 6, " 1.000E+0040"},
-        {1e40L, 12, 0, " 1.000E+0040"},  // the decimals play no part
-        {-1e40L, 12, 6, "-1.000E+0040"},
+        {1e40_r, 12, 6, " 1.000E+0040"},
+        {1e40_r, 12, 0, " 1.000E+0040"},  // the decimals play no part
+        {-1e40_r, 12, 6, "-1.000E+0040"},
         // d = width - 8, clamped to 2..18.
-        {1e40L, 14, 6, " 1.00000E+0040"},
-        {1e40L, 30, 6, "     1.00000000000000000E+0040"},
+        {1e40_r, 14, 6, " 1.00000E+0040"},
+        {1e40_r, 30, 6, "     1.00000000000000000E+0040"},
         // 1.5 * 10^38: j = 126, s = 37, v = 15: 19 digits, exponent e + 1.
-        {1.5e38L, 12, 6, " 1.500E+0038"},
+        {1.5e38_r, 12, 6, " 1.500E+0038"},
         // 9.9995 * 10^40: string 999950000000000000, e 40: the fifth digit
         // carries through all four, 1.000 of the next power.
-        {9.9995e40L, 12, 6, " 1.000E+0041"},
-        {-9.9995e40L, 12, 6, "-1.000E+0041"},
+        {9.9995e40_r, 12, 6, " 1.000E+0041"},
+        {-9.9995e40_r, 12, 6, "-1.000E+0041"},
         // The largest finite value: string 1189731495357231765, e 4931.
         {kLargestFinite, 12, 6, " 1.190E+4932"},
         {-kLargestFinite, 0, 3, "-1.2E+4932"},
@@ -126,7 +126,7 @@ TEST(NumberFormatTest, ScientificFrom2To120) {
 }
 
 TEST(NumberFormatTest, InfinitiesAreRightAligned) {
-    const long double inf = std::numeric_limits<long double>::infinity();
+    const Real inf = kInfinity;
     const FormatCase cases[] = {
         {inf, 12, 6, "        +Inf"},
         {-inf, 12, 6, "        -Inf"},

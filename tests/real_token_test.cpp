@@ -22,54 +22,54 @@ RealToken Parse(const std::string& token) {
     return ParseRealToken(reinterpret_cast<const unsigned char*>(token.data()), token.size());
 }
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+const Real kInf = kInfinity;
 
 struct ValidCase {
     const char* token;
-    long double expected;  // the host's literal, taken as the nearest real
+    Real expected;
 };
 
 TEST(RealTokenTest, ValidTokensAndTheirBits) {
     const ValidCase cases[] = {
-        {"0", 0.0L},
-        {"1.5", 1.5L},                        // 15 / 10, exact
-        {"0.1", 0xCCCCCCCCCCCCCCCDp-67L},     // 1 / 10 rounded up
-        {"-0.1", -0xCCCCCCCCCCCCCCCDp-67L},
-        {"+2.5e-3", 0xA3D70A3D70A3D70Ap-72L},  // 25 / 10^4
-        {"1e2", 100.0L},
-        {"1E2", 100.0L},
-        {"1e+2", 100.0L},
-        {"100e-2", 1.0L},
-        {"1.", 1.0L},
-        {"1.e2", 100.0L},
-        {".5", 0.5L},
-        {"007", 7.0L},
+        {"0", 0.0_r},
+        {"1.5", 1.5_r},                        // 15 / 10, exact
+        {"0.1", 0xCCCCCCCCCCCCCCCDp-67_r},     // 1 / 10 rounded up
+        {"-0.1", -0xCCCCCCCCCCCCCCCDp-67_r},
+        {"+2.5e-3", 0xA3D70A3D70A3D70Ap-72_r},  // 25 / 10^4
+        {"1e2", 100.0_r},
+        {"1E2", 100.0_r},
+        {"1e+2", 100.0_r},
+        {"100e-2", 1.0_r},
+        {"1.", 1.0_r},
+        {"1.e2", 100.0_r},
+        {".5", 0.5_r},
+        {"007", 7.0_r},
         // The mantissa digits may be missing: 0, with the token's sign.
-        {".", 0.0L},
-        {".e3", 0.0L},
-        {"e5", 0.0L},
-        {"-.", -0.0L},
-        {"-e5", -0.0L},
-        {"-0", -0.0L},
-        {"-0e6000", -0.0L},
-        {"0e5120", 0.0L},  // a zero stays zero
+        {".", 0.0_r},
+        {".e3", 0.0_r},
+        {"e5", 0.0_r},
+        {"-.", -0.0_r},
+        {"-e5", -0.0_r},
+        {"-0", -0.0_r},
+        {"-0e6000", -0.0_r},
+        {"0e5120", 0.0_r},  // a zero stays zero
         // Each digit step rounded: 25 digits, one ulp above the correctly
         // rounded 0xFB8B89878B47E3C2p-64.
-        {"0.98259791907483378876232", 0xFB8B89878B47E3C3p-64L},
+        {"0.98259791907483378876232", 0xFB8B89878B47E3C3p-64_r},
         // 64 nines: the steps end on ...D6, above 10^64's ...D5.
-        {"9999999999999999999999999999999999999999999999999999999999999999", 0xC2781F49FFCFA6D6p+149L},
+        {"9999999999999999999999999999999999999999999999999999999999999999", 0xC2781F49FFCFA6D6p+149_r},
         // n = -4940: quietly denormal; n = -4951: quietly 0.
-        {"1e-4940", 0x0000000663278E62p-16445L},
-        {"1e-4951", 0.0L},
-        {"1e4932", 0xD72CB2A95C7EF6CDp+16320L},
+        {"1e-4940", 0x0000000663278E62p-16445_r},
+        {"1e-4951", 0.0_r},
+        {"1e4932", 0xD72CB2A95C7EF6CDp+16320_r},
         // n = exponent - fraction digits decides the 5120 rules.
         {"1e5120", kInf},  // no report
         {"-1e5120", -kInf},
         {"0.001e5123", kInf},  // n = 5120
-        {"1e-5120", 0.0L},
-        {"-1e-5120", -0.0L},
-        {"10e-5120", 0.0L},    // n = -5120, although the value would be 10^-5119
-        {"1000e-5122", 0.0L},
+        {"1e-5120", 0.0_r},
+        {"-1e-5120", -0.0_r},
+        {"10e-5120", 0.0_r},    // n = -5120, although the value would be 10^-5119
+        {"1000e-5122", 0.0_r},
         // Exponents beyond the 32- and 64-bit ranges saturate: no wrap-around
         // back into the finite range.
         {"1e2147483647", kInf},
@@ -79,17 +79,17 @@ TEST(RealTokenTest, ValidTokensAndTheirBits) {
         {"1e18446744073709551617", kInf},  // 2^64 + 1
         {"1e99999999999999999999999999999", kInf},
         {"-1e99999999999999999999999999999", -kInf},
-        {"1e-2147483648", 0.0L},
-        {"1e-4294967297", 0.0L},
-        {"0.5e-2147483648", 0.0L},
-        {"-1e-99999999999999999999999999999", -0.0L},
-        {"0e99999999999999999999999999999", 0.0L},
+        {"1e-2147483648", 0.0_r},
+        {"1e-4294967297", 0.0_r},
+        {"0.5e-2147483648", 0.0_r},
+        {"-1e-99999999999999999999999999999", -0.0_r},
+        {"0e99999999999999999999999999999", 0.0_r},
     };
     for (const ValidCase& c : cases) {
         const RealToken result = Parse(c.token);
         EXPECT_TRUE(result.valid) << c.token;
         EXPECT_FALSE(result.overflow) << c.token;  // an infinity by the rule for n >= 5120 is none
-        EXPECT_EQ(BitsOf(result.value), BitsOf(RealFromHost(c.expected))) << c.token;
+        EXPECT_EQ(BitsOf(result.value), BitsOf(c.expected)) << c.token;
     }
 }
 
@@ -115,7 +115,7 @@ TEST(RealTokenTest, ValueBeyondTheRangeIsAnOverflow) {
         const RealToken result = Parse(c.token);
         EXPECT_TRUE(result.valid) << c.token;
         EXPECT_TRUE(result.overflow) << c.token;
-        EXPECT_EQ(BitsOf(result.value), BitsOf(RealFromHost(c.expected))) << c.token;
+        EXPECT_EQ(BitsOf(result.value), BitsOf(c.expected)) << c.token;
     }
 }
 

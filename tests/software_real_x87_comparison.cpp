@@ -62,18 +62,24 @@ constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint32_t kBias = 16383;
 constexpr std::uint32_t kTopExponent = 0x7FFE;  // of the largest finite values
 
+// The x87's memory image: the significand's 8 bytes, then sign and exponent,
+// least significant byte first, whatever order the integers have here.
 long double ToLongDouble(SoftwareReal v) {
-    long double result = 0;
-    std::memcpy(&result, &v.significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &v.signAndExponent, 2);
+    unsigned char image[sizeof(long double)] = {};
+    for (int i = 0; i < 8; ++i) image[i] = static_cast<unsigned char>(v.significand >> (8 * i));
+    image[8] = static_cast<unsigned char>(v.signAndExponent);
+    image[9] = static_cast<unsigned char>(v.signAndExponent >> 8);
+    long double result;
+    std::memcpy(&result, image, sizeof result);
     return result;
 }
 
 SoftwareReal FromLongDouble(long double v) {
-    SoftwareReal result{};
-    std::memcpy(&result.significand, &v, 8);
-    std::memcpy(&result.signAndExponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-    return result;
+    unsigned char image[sizeof(long double)];
+    std::memcpy(image, &v, sizeof image);
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i) significand = significand << 8 | image[i];
+    return SoftwareReal::FromBits(static_cast<std::uint16_t>(image[8] | image[9] << 8), significand);
 }
 
 bool SameBits(SoftwareReal a, SoftwareReal b) {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ struct Step {
     int byte = 0;
 };
 
-Step R(long double value) { return {Op::Real, RealFromHost(value), 0, 0}; }
+Step R(Real value) { return {Op::Real, value, 0, 0}; }
 Step I(std::int32_t value) { return {Op::Integer, 0, value, 0}; }
 Step B(int value) { return {Op::Byte, 0, 0, value}; }
 const Step kSkip{Op::Skip};
@@ -42,9 +42,9 @@ bool SameBits(Real x, Real y) { return BitsOf(x) == BitsOf(y); }
 std::string Describe(const Step& step) {
     switch (step.op) {
         case Op::Real: {
-            char text[64];
-            std::snprintf(text, sizeof text, "real %La", HostFromReal(step.real));
-            return text;
+            std::ostringstream text;
+            text << "real " << BitsOf(step.real);
+            return text.str();
         }
         case Op::Integer: return "integer " + std::to_string(step.integer);
         case Op::Byte: return "byte " + std::to_string(step.byte);
@@ -98,7 +98,7 @@ const std::string kZeros32(32, '0');
 const Scenario kScenarios[] = {
     {"blank lines and control bytes before a token are skipped",
      "\r\n\n  \t\x01\x1F\x00\x0B 1.5 \r\n\n\n \t 7\n"s,
-     {R(1.5L), kSkip, I(7), kSkip, B(0x1A)}},
+     {R(1.5_r), kSkip, I(7), kSkip, B(0x1A)}},
     {"end of input before a token yields 0", "", {R(0), I(0), B(0x1A), kSkip, B(0x1A), R(0), kCheck}},
     {"only blanks, then end of input", "  \r\n\n\t", {R(0), I(0), B(0x1A), kCheck}},
     {"a real token of 64 bytes is whole", std::string(63, '0') + "5\n", {R(5)}},
@@ -220,23 +220,22 @@ TEST(TextInputFailureTest, LineSkipStillHappensWhileTheCodeIsPending) {
 // the report names the read statement; a later failure of the same
 // statement does not displace it.
 TEST(TextInputFailureTest, RealBeyondTheRangeIsEOverflowAtTheCheckAfterTheLineSkip) {
-    constexpr long double kInf = std::numeric_limits<long double>::infinity();
     const char kOverflow[] =
         "Exception EOverflow in module odecompare at XXXXXXXX.\r\nFloating point overflow.\r\n\r\n";
     const struct {
         const char* input;
-        long double value;
+        Real value;
     } cases[] = {
-        {"1.5\n1e4933\n2\n", kInf},
-        {"1.5\n-2e4932 x y\n2\n", -kInf},
-        {"1.5\n1e4933 x", kInf},  // the line skip's read then fails
+        {"1.5\n1e4933\n2\n", kInfinity},
+        {"1.5\n-2e4932 x y\n2\n", -kInfinity},
+        {"1.5\n1e4933 x", kInfinity},  // the line skip's read then fails
     };
     for (const auto& c : cases) {
         memory_platform::Setup setup;
         setup.input = c.input;
         setup.readErrorCode = 21;  // once the input is used up
         const memory_platform::Result result =
-            RunSteps(setup, {R(1.5L), kSkip, kCheck, R(c.value), kSkip, kCheck, R(2)});
+            RunSteps(setup, {R(1.5_r), kSkip, kCheck, R(c.value), kSkip, kCheck, R(2)});
         EXPECT_EQ(result.status, 1) << c.input;
         EXPECT_EQ(MaskAddress(result.error), kOverflow) << c.input;
         ASSERT_EQ(done.size(), 5u) << c.input << ": the check after the line skip ends the process";

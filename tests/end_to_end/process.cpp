@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -247,8 +248,11 @@ std::vector<std::string> Cp866Environment() {
         struct stat status;
         if (stat((target + "/ru_RU.IBM866/LC_CTYPE").c_str(), &status) == 0) return target;
         const std::string scratch = TemporaryDirectory(ODECOMPARE_TEST_DATA);  // same file system as the target
-        const std::string command =
-            "localedef --no-archive -c -i ru_RU -f IBM866 " + scratch + "/ru_RU.IBM866 >/dev/null 2>&1";
+        // The host's localedef writes the files; in the byte order of the
+        // processor that reads them, which is this one (an emulated one too).
+        const std::string byteOrder = std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
+        const std::string command = "localedef --no-archive -c " + byteOrder + " -i ru_RU -f IBM866 " + scratch +
+                                    "/ru_RU.IBM866 >/dev/null 2>&1";
         std::system(command.c_str());
         if (rename(scratch.c_str(), target.c_str()) != 0) {
             std::system(("rm -rf " + scratch).c_str());

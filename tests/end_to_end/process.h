@@ -3,7 +3,7 @@
 //
 // ODECOMPARE_PROGRAM names another build to test (default: this build's),
 // ODECOMPARE_RUNNER a launcher to put in front of it (such as wine, or
-// "qemu-aarch64 -L /" with its arguments, split at blanks), and
+// "qemu-s390x -L ROOT" with its arguments, split at blanks), and
 // ODECOMPARE_CONSOLE_CHARSET=cp866 says that the program always writes code
 // page 866 whatever the locale (a Windows build): tests of other encodings
 // are then skipped and the locale is left to the runner's environment.

@@ -88,7 +88,9 @@ std::vector<Statement> ZeroProblemStatements() {
     std::size_t position = 0;
     for (int line = 1; position < table.size(); ++line) {
         const std::size_t end = table.find("\r\n", position) + 2;
-        const std::string name = line <= 5 ? "header line " + std::to_string(line) : line % 2 == 0 ? "row" : "separator";
+        // append, not "text" + string: g++ 12 warns falsely of an overlap in that on 32-bit ARM.
+        const std::string name =
+            line <= 5 ? std::string("header line ").append(std::to_string(line)) : line % 2 == 0 ? "row" : "separator";
         statements.push_back({name, table.substr(position, end - position), false});
         position = end;
     }

@@ -168,5 +168,10 @@ INSTANTIATE_TEST_SUITE_P(Model, ModelTranscript, testing::ValuesIn(FixtureNames(
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ModelTranscript);
 
+// A directory that cannot be listed (a 32-bit readdir fails on a 64-bit
+// inode number or directory offset) would leave the cases above without a
+// single instance.
+TEST(Transcript, ModelFixturesAreFound) { EXPECT_GE(FixtureNames().size(), 10u); }
+
 }  // namespace
 }  // namespace end_to_end
