@@ -13,6 +13,7 @@
 // worked out from its statements by these rules; for each statement that
 // makes a write, in each of two problems, the limit is set where its first
 // write begins.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <regex>
@@ -284,8 +285,8 @@ TEST(StatementAddress, EachFaultingOperationReportsAnAddressOfItsOwn) {
         // separator each.
         const std::string before = InConsoleCharset((c.secondProblem ? kOneStep : "") + kAllPrompts +
                                                     (c.rows > 0 ? kHeader : ""));
-        ASSERT_EQ(result.output.substr(0, before.size()), before);
-        const std::string rows = result.output.substr(before.size());
+        EXPECT_EQ(result.output.substr(0, before.size()), before);
+        const std::string rows = result.output.substr(std::min(before.size(), result.output.size()));
         std::size_t lines = 0;
         for (std::size_t end = rows.find("\r\n"); end != std::string::npos; end = rows.find("\r\n", end + 2)) ++lines;
         EXPECT_EQ(lines, 2u * c.rows) << rows;
