@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "study/messages.h"
+
 namespace study {
 namespace {
 
@@ -49,17 +51,18 @@ std::string Quoted(std::string_view text) {
 
 bool CheckRealAnswer(std::string_view text, long double& value, std::string& problem) {
     if (!HasRealShape(text)) {
-        problem = Quoted(text) + " is not a number (write it like 2, -0.5 or 1.5e-3, with \".\" as the decimal point)";
+        problem = Fill(Tr("%s is not a number (write it like 2, -0.5 or 1.5e-3, with \".\" as the decimal point)"),
+                       Quoted(text).c_str());
         return false;
     }
     if (text.size() > kLongestReal) {
-        problem = Quoted(text) + " is longer than the " + std::to_string(kLongestReal) + " characters odecompare reads";
+        problem = Fill(Tr("%s is longer than the %zu characters odecompare reads"), Quoted(text).c_str(), kLongestReal);
         return false;
     }
     const std::string copy(text);
     value = std::strtold(copy.c_str(), nullptr);
     if (std::isinf(value)) {
-        problem = Quoted(text) + " is beyond the range of odecompare's reals (about 1.19e4932)";
+        problem = Fill(Tr("%s is beyond the range of odecompare's reals (about 1.19e4932)"), Quoted(text).c_str());
         return false;
     }
     return true;
@@ -71,23 +74,24 @@ bool CheckStepCount(std::string_view text, int& m, std::string& problem) {
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) at = 1;
     if (at == text.size() || SkipDigits(text, at) != text.size()) {
-        problem = Quoted(text) + " is not a whole number of steps (write it in decimal digits, such as 16)";
+        problem = Fill(Tr("%s is not a whole number of steps (write it in decimal digits, such as 16)"),
+                       Quoted(text).c_str());
         return false;
     }
     if (text.size() > kLongestInteger) {
-        problem = Quoted(text) + " is longer than the " + std::to_string(kLongestInteger) + " characters odecompare reads";
+        problem = Fill(Tr("%s is longer than the %zu characters odecompare reads"), Quoted(text).c_str(), kLongestInteger);
         return false;
     }
     long long value = 0;
     for (std::size_t digit = at; digit < text.size(); ++digit) {
         value = value * 10 + (text[digit] - '0');
         if (value > 2147483647) {
-            problem = Quoted(text) + " is more steps than odecompare can count (at most 2147483647)";
+            problem = Fill(Tr("%s is more steps than odecompare can count (at most 2147483647)"), Quoted(text).c_str());
             return false;
         }
     }
     if (negative || value == 0) {
-        problem = "the number of steps must be at least 1, not " + std::string(text);
+        problem = Fill(Tr("the number of steps must be at least 1, not %s"), std::string(text).c_str());
         return false;
     }
     m = static_cast<int>(value);

@@ -30,14 +30,17 @@ struct StudyRequest {
     std::string pictureFile;
     PictureFormat pictureFormat = PictureFormat::Png;
     std::string program;  // empty: the odecompare beside this program
+    int gnuplotTimeLimit = 60;  // seconds
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments (without the program name); on failure `problem` says
 // what is wrong.
 bool ParseCommandLine(const std::vector<std::string>& arguments, StudyRequest& request, std::string& problem);
 
-// The text of --help.
+// The text of --help, and of --version.
 std::string HelpText();
+std::string VersionText();
 
 }  // namespace study

@@ -29,9 +29,13 @@ DialogueOutcome RunDialogue(const std::string& program, const StudyRequest& requ
     run.arguments = {program};
     run.input = DialogueAnswers(request);
     DialogueOutcome outcome;
-    outcome.child = RunChild(run, [&reader](std::string_view bytes) { reader.Feed(bytes); });
+    // A line too long for odecompare's output ends the run at once.
+    outcome.child = RunChild(run, [&reader](std::string_view bytes) {
+        reader.Feed(bytes);
+        return !reader.Overlong();
+    });
     reader.Finish();
-    outcome.failure = ReadFailureReport(outcome.child.error);
+    outcome.failure = ReadFailureReport(outcome.child.errorTail);
     return outcome;
 }
 

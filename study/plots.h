@@ -1,15 +1,26 @@
 // The two pictures, drawn by gnuplot: the three approximations and the exact
 // solution over [a, b] for the largest m, and the errors at b against the
-// step h on log-log axes with reference lines of slopes 1, 2 and 4.
+// step |h| = |b - a|/m on log-log axes with reference lines of slopes 1, 2
+// and 4.
+//
+// Both axes of a picture span its data with a margin, and the reference
+// lines run only across the steps of the data, so nothing drags the axes
+// away.  Log axes are marked at powers of ten (or, with few steps, at the
+// steps themselves).  In text (gnuplot's dumb terminal) every series has a
+// character of its own, named in the key: E, C and R for the methods' points
+// (e, c and r below what the table can show) and one line character for each
+// line.
 //
 // gnuplot (found in PATH) reads the whole script, data included, on its
-// standard input; it writes the picture to the descriptor it is given as
-// standard output: the picture file, or a pipe back to this program for the
-// text pictures of its dumb terminal, which are passed on without gnuplot's
-// form feeds.  No file name goes into the script.
+// standard input and writes the picture to its standard output, which comes
+// back to this program: no file name goes into the script.  In an SVG the
+// document's <title> is made to say what the pictures show.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "study/command_line.h"
 #include "study/study.h"
@@ -30,11 +41,18 @@ constexpr int kPictureHeight = 1280;
 
 std::string GnuplotScript(const StudyRequest& request, const StudyResult& result, const PictureSetup& setup);
 
+// The text of the SVG's <title>.
+std::string PictureTitle(const StudyRequest& request);
+
 enum class DrawOutcome { Drawn, GnuplotMissing, Failed };
 
-// Draws into `descriptor` (PNG, SVG) or, for text, onto `descriptor` after
-// taking out the form feeds.  On failure `problem` says why.
+// Hands the picture to `write` piece by piece (text pictures without
+// gnuplot's form feeds, each page ended by a line end); `write` returns false
+// when it cannot write any more, and gnuplot is then stopped.  gnuplot is
+// killed once `timeLimit` has passed.  On failure `problem` says why; after
+// a drawing with warnings it holds them.
 DrawOutcome DrawPictures(const StudyRequest& request, const StudyResult& result, const PictureSetup& setup,
-                         int descriptor, std::string& problem);
+                         std::chrono::seconds timeLimit, const std::function<bool(std::string_view)>& write,
+                         std::string& problem);
 
 }  // namespace study

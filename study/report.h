@@ -3,7 +3,8 @@
 // from the line above, and at the end each method's last order that the
 // table can show, against the order the method has in theory.
 //
-// The report is ASCII, whatever the locale.
+// The report is UTF-8 (its messages in the user's language); every column
+// is as wide as the widest of its title and its values.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@
 #include "study/command_line.h"
 
 namespace study {
+
+// The method's name in the user's language.
+const char* MethodName(int method);
 
 // A method's order in theory, which the observed orders tend to.
 int TheoreticalOrder(int method);

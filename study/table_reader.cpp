@@ -1,6 +1,9 @@
 #include "study/table_reader.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "study/excerpt.h"
 
 namespace study {
 namespace {
@@ -59,8 +62,15 @@ bool SplitRow(std::string_view line, TableRow& cells) {
 TableReader::TableReader(RowHandler onRow) : onRow_(std::move(onRow)) {}
 
 void TableReader::Feed(std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && !overlong_) {
         const std::size_t lineFeed = bytes.find('\n');
+        const std::size_t length = lineFeed == std::string_view::npos ? bytes.size() : lineFeed;
+        if (pending_.size() + length > kLongestLine) {
+            overlong_ = true;
+            pending_.append(bytes.substr(0, kExcerptBytes > pending_.size() ? kExcerptBytes - pending_.size() : 0));
+            pending_.resize(std::min(pending_.size(), kExcerptBytes));
+            return;
+        }
         if (lineFeed == std::string_view::npos) {
             pending_.append(bytes);
             return;
@@ -78,7 +88,7 @@ void TableReader::Feed(std::string_view bytes) {
 }
 
 void TableReader::Finish() {
-    if (!pending_.empty()) {
+    if (!pending_.empty() && !overlong_) {
         std::string line = std::move(pending_);
         pending_.clear();
         ReadLine(line);

@@ -17,7 +17,9 @@
 // table cut short (odecompare failed in the middle of it).
 //
 // The reader takes the output in pieces as they arrive, so that a long table
-// is never held in memory.
+// is never held in memory.  A line is never held longer than kLongestLine
+// either: odecompare's lines are all under 200 bytes, so a longer one is not
+// its output, and the reader stops there.
 #pragma once
 
 #include <functional>
@@ -26,6 +28,8 @@
 #include <vector>
 
 namespace study {
+
+constexpr std::size_t kLongestLine = 4096;
 
 // The four cells of a row as printed, without the blanks around them.
 struct TableRow {
@@ -53,6 +57,10 @@ public:
     bool TableEnded(int table) const { return ended_[static_cast<std::size_t>(table)]; }
     // A line inside a table that is neither a row nor the separator after one.
     bool Malformed() const { return malformed_; }
+    // A line longer than kLongestLine came: nothing after it is read.
+    bool Overlong() const { return overlong_; }
+    // The first bytes of that line.
+    const std::string& OverlongStart() const { return pending_; }
 
 private:
     enum class Expect { TopBorder, YLine, XLine, TitlesLine, HeaderSeparator, RowOrEnd, RowSeparator };
@@ -65,6 +73,7 @@ private:
     std::vector<bool> ended_;  // one for every table started
     long rowsInTable_ = 0;
     bool malformed_ = false;
+    bool overlong_ = false;
 };
 
 // A whole table as the reader gives it back.

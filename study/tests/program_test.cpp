@@ -8,7 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <iconv.h>
+
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,22 @@ std::vector<std::string> With(std::vector<std::string> arguments) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) fields.push_back(word);
+    return fields;
+}
+
+// The fields of the report's row for m: the line whose first field it is.
+std::vector<std::string> RowOf(const std::string& report, const std::string& m) {
+    for (const std::string& line : study_test::Lines(report)) {
+        const std::vector<std::string> fields = Fields(line);
+        if (!fields.empty() && fields[0] == m) return fields;
+    }
+    return {};
+}
 
 struct BadInput {
     std::vector<std::string> arguments;
@@ -62,6 +81,10 @@ TEST(Program, BadInputIsRefusedWithStatusTwo) {
         {{"-o", "/nonexistent-directory/study.png", "0", "1", "1", "4"},
          "cannot write the pictures to /nonexistent-directory/study.png: No such file or directory"},
         {{"0", "1", "1", "4", "--program"}, "option --program needs a value"},
+        {{"--gnuplot-time-limit", "0", "0", "1", "1", "4"},
+         "--gnuplot-time-limit: \"0\" is not a whole number of seconds from 1 to 86400"},
+        {{"--gnuplot-time-limit=1.5", "0", "1", "1", "4"},
+         "--gnuplot-time-limit: \"1.5\" is not a whole number of seconds from 1 to 86400"},
     };
     for (const BadInput& bad : cases) {
         std::vector<std::string> arguments = {"--program", "/nonexistent-directory/odecompare"};
@@ -92,7 +115,8 @@ TEST(Program, ReportWithTheOdecompareBesideIt) {
     EXPECT_EQ(run.error, "");
     EXPECT_TRUE(Contains(run.output, "a = -1, b = 1, y0 = 1000"));
     EXPECT_TRUE(Contains(run.output, "y(b) = 1000\n"));  // exp(0)
-    for (const char* m : {"\n      10 ", "\n      20 ", "\n      40 "}) EXPECT_TRUE(Contains(run.output, m)) << m;
+    EXPECT_EQ(RowOf(run.output, "10").size(), 5u);  // no order yet
+    for (const char* m : {"20", "40"}) EXPECT_EQ(RowOf(run.output, m).size(), 8u) << m;
 }
 
 // With y0 = 1 the Runge-Kutta errors drop below what six decimals show
@@ -101,21 +125,21 @@ TEST(Program, ReportWithTheOdecompareBesideIt) {
 TEST(Program, ReportMakesPlainWhatTheTableCannotShow) {
     const StudyRun run = RunStudyProgram(With({"--no-plot", "0", "2", "1", "8", "16", "32", "64", "128"}));
     ASSERT_EQ(run.status, 0) << run.error;
-    const std::vector<std::string> lines = study_test::Lines(run.output);
-    auto rowOf = [&lines](const std::string& m) {
-        for (const std::string& line : lines) {
-            if (line.rfind(std::string(8 - m.size(), ' ') + m + " ", 0) == 0) return line;
-        }
-        return std::string();
-    };
-    EXPECT_TRUE(Contains(rowOf("16"), "1.391e-04   3.778")) << rowOf("16");
+    const std::vector<std::string> sixteen = RowOf(run.output, "16");
+    ASSERT_EQ(sixteen.size(), 8u) << run.output;
+    EXPECT_EQ(sixteen[6], "1.391e-04");
+    EXPECT_EQ(sixteen[7], "3.778");
     for (const char* m : {"32", "64", "128"}) {
-        const std::string row = rowOf(m);
-        EXPECT_TRUE(row.ends_with("e-06*      -") || row.ends_with("e-08*      -")) << row;
+        const std::vector<std::string> row = RowOf(run.output, m);
+        ASSERT_EQ(row.size(), 8u) << m;
+        EXPECT_TRUE(row[6].ends_with("e-06*") || row[6].ends_with("e-08*")) << row[6];
+        EXPECT_EQ(row[7], "-");
     }
     EXPECT_TRUE(Contains(run.output, "* below what the table can show"));
     EXPECT_TRUE(Contains(run.output, "Runge-Kutta:   3.778 from m = 8 to 16, not yet near 4;"));
-    EXPECT_TRUE(Contains(run.output, "at m = 32, 64 and 128 its error is below what the table can show"));
+    // A long list is wrapped to fit 80 columns, its further lines indented.
+    EXPECT_TRUE(Contains(run.output, "at m = 32, 64 and 128 its error is below what the table can\n"
+                                     "                 show,\n"));
     EXPECT_TRUE(Contains(run.output, "so the table cannot show its order come near 4"));
     EXPECT_TRUE(Contains(run.output, "Euler:         0.953 from m = 64 to 128, near 1"));
 }
@@ -129,23 +153,39 @@ TEST(Program, OdecompareFailureGivesStatusOneAndItsReason) {
         << run.error;
 }
 
-// odecompare writes its texts in the locale's charset: code page 866 (a
-// locale made with localedef) gives the same report as UTF-8.
+std::string FromCp866(const std::string& text) {
+    const iconv_t converter = iconv_open("UTF-8", "IBM866");
+    std::string converted(text.size() * 3, '\0');
+    char* in = const_cast<char*>(text.data());
+    char* out = converted.data();
+    std::size_t inLeft = text.size(), outLeft = converted.size();
+    iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    converted.resize(converted.size() - outLeft);
+    return converted;
+}
+
+// odecompare writes its texts in the locale's charset, and so does
+// odecompare-study: code page 866 (a locale made with localedef) gives the
+// report of UTF-8, in code page 866.
 TEST(Program, SameReportWhateverTheLocalesCharset) {
-    study_test::ScratchDirectory locales;
-    const StudyRun made = study_test::RunProcess(
-        {"/usr/bin/localedef", "--no-archive", "-c", "-i", "ru_RU", "-f", "IBM866", locales.Path() + "/ru_RU.IBM866"});
-    if (study_test::ReadFile(locales.Path() + "/ru_RU.IBM866/LC_CTYPE").empty()) {
-        if (study_test::InContinuousIntegration()) FAIL() << "localedef failed: " << made.error;
-        GTEST_SKIP() << "no code page 866 locale here (localedef, package locales)";
+    const std::vector<std::string> locales = study_test::RussianLocalePath();
+    if (locales.empty()) {
+        if (study_test::InContinuousIntegration()) FAIL() << "localedef failed";
+        GTEST_SKIP() << "no Russian locales here (localedef, package locales)";
     }
     const std::vector<std::string> arguments = With({"--no-plot", "0", "1", "3", "5", "7"});
-    const StudyRun utf8 = RunStudyProgram(arguments, {"LC_ALL=C.UTF-8"});
-    const StudyRun cp866 = RunStudyProgram(arguments, {"LOCPATH=" + locales.Path(), "LC_ALL=ru_RU.IBM866"});
-    ASSERT_EQ(utf8.status, 0) << utf8.error;
-    EXPECT_EQ(cp866.status, 0) << cp866.error;
-    EXPECT_EQ(cp866.output, utf8.output);
-    EXPECT_TRUE(Contains(utf8.output, "Last order the table shows"));
+    std::vector<std::string> utf8 = study_test::LangEnvironment("ru_RU.UTF-8");
+    std::vector<std::string> cp866 = study_test::LangEnvironment("ru_RU.IBM866");
+    utf8.push_back(locales[0]);
+    cp866.push_back(locales[0]);
+    const StudyRun inUtf8 = RunStudyProgram(arguments, utf8);
+    const StudyRun inCp866 = RunStudyProgram(arguments, cp866);
+    ASSERT_EQ(inUtf8.status, 0) << inUtf8.error;
+    EXPECT_EQ(inCp866.status, 0) << inCp866.error;
+    EXPECT_TRUE(Contains(inUtf8.output, "Последний порядок по таблице")) << inUtf8.output;
+    EXPECT_FALSE(Contains(inCp866.output, "Последний")) << "not in code page 866";
+    EXPECT_EQ(FromCp866(inCp866.output), inUtf8.output);
 }
 
 TEST(Program, GnuplotMissing) {
@@ -218,36 +258,49 @@ TEST(Program, SvgPictureParses) {
         ASSERT_NE(script, nullptr);
         std::fputs("import sys, xml.etree.ElementTree as tree\n"
                    "root = tree.parse(sys.argv[1]).getroot()\n"
-                   "print(root.tag, root.get('width'), root.get('height'))\n",
+                   "print(root.tag, root.get('width'), root.get('height'))\n"
+                   "print(root.find('{http://www.w3.org/2000/svg}title').text)\n",
                    script);
         std::fclose(script);
     }
     const StudyRun python = study_test::RunProcess({PYTHON_PROGRAM, check, picture});
     EXPECT_EQ(python.status, 0) << python.error;
-    EXPECT_EQ(python.output, "{http://www.w3.org/2000/svg}svg 960 1280\n");
+    // The document's title says what it shows.
+    EXPECT_EQ(python.output,
+              "{http://www.w3.org/2000/svg}svg 960 1280\n"
+              "odecompare-study: y' = x y, y(0) = 1000 on [0, 2], m from 8 to 32: the methods' values and their errors at "
+              "b\n");
 }
 
-// The pictures as text: two pages of gnuplot's dumb terminal after the
-// report, each 32 lines of 80 characters.
+// The pictures as text: two pages of gnuplot's dumb terminal, each 32 lines
+// of 80 characters, then an empty line and the report.  Each series has its
+// own character, and the key says which.
 TEST(Program, TextPicturesHaveTheirSize) {
     REQUIRE_GNUPLOT();
-    const StudyRun run = RunStudyProgram(With({"--terminal-plot", "0", "2", "1000", "8", "16", "32", "64"}));
+    const StudyRun run = RunStudyProgram(With({"--terminal-plot", "0", "2", "1", "8", "16", "32", "64"}));
     ASSERT_EQ(run.status, 0) << run.error;
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.output.find('\f'), std::string::npos);
     ASSERT_TRUE(run.output.ends_with("\n"));
     const std::vector<std::string> lines = study_test::Lines(run.output);
-    ASSERT_GT(lines.size(), 64u);
-    const std::vector<std::string> pictures(lines.end() - 64, lines.end());
+    ASSERT_GT(lines.size(), 66u);
+    const std::vector<std::string> pictures(lines.begin(), lines.begin() + 64);
     for (const std::string& line : pictures) EXPECT_EQ(line.size(), 80u) << "[" << line << "]";
+    EXPECT_TRUE(lines[64].empty());
+    EXPECT_TRUE(lines[65].starts_with("y' = x*y, y(a) = y0 with a = 0")) << lines[65];
     std::string first, second;
     for (std::size_t index = 0; index < 32; ++index) first += pictures[index] + "\n", second += pictures[index + 32] + "\n";
-    EXPECT_TRUE(Contains(first, "exact")) << first;
-    EXPECT_TRUE(Contains(first, "Runge-Kutta")) << first;
-    EXPECT_TRUE(Contains(second, "slope 4")) << second;
+    for (const char* entry : {"******* exact y0 exp((x^2-a^2)/2)", "   E    Euler", "   C    Euler-Cauchy", "   R    Runge-Kutta"}) {
+        EXPECT_TRUE(Contains(first, entry)) << entry << "\n" << first;
+    }
+    for (const char* entry : {"***E*** Euler", "###C### Euler-Cauchy", "$$$R$$$ Runge-Kutta", "%%%%%%% slope 1",
+                              "@@@@@@@ slope 2", "&&&&&&& slope 4", "        e, c, r: below the limit",
+                              "======= table's limit"}) {
+        EXPECT_TRUE(Contains(second, entry)) << entry << "\n" << second;
+    }
+    EXPECT_TRUE(Contains(second, " r ") || Contains(second, "r|")) << second;  // y0 = 1: Runge-Kutta below the limit
     EXPECT_TRUE(Contains(second, "0.03125")) << second;  // the steps are the tics
-    // Before the pictures: the report, then an empty line.
-    EXPECT_TRUE(lines[lines.size() - 65].empty());
+    EXPECT_TRUE(Contains(second, "10^-")) << second;     // powers of ten on the error axis
 }
 
 struct TerminalRun {
@@ -294,14 +347,17 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
 }
 
 // On a terminal the pictures come by themselves, as wide as the terminal
-// and one line less high.
+// and half as high, so that both fit on the screen; the report after them.
 TEST(Program, TextPicturesFillTheTerminal) {
     REQUIRE_GNUPLOT();
     const TerminalRun run = RunOnTerminal({"0", "2", "1000", "8", "16"}, std::getenv("PATH") != nullptr ? std::getenv("PATH") : "", 100, 41);
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = study_test::Lines(run.shown);
-    ASSERT_GT(lines.size(), 80u);
-    for (auto line = lines.end() - 80; line != lines.end(); ++line) EXPECT_EQ(line->size(), 100u) << "[" << *line << "]";
+    ASSERT_GT(lines.size(), 42u);
+    for (auto line = lines.begin(); line != lines.begin() + 40; ++line) EXPECT_EQ(line->size(), 100u) << "[" << *line << "]";
+    EXPECT_TRUE(lines[40].empty());
+    EXPECT_TRUE(lines[41].starts_with("y' = x*y")) << lines[41];
+    EXPECT_TRUE(Contains(lines.back(), "Runge-Kutta:")) << lines.back();
 }
 
 // Pictures due only because of the terminal: without gnuplot a warning, the

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,15 +44,17 @@ void RemoveTree(const std::string& path) {
 
 std::string OdecomparePath() { return ODECOMPARE_PROGRAM_PATH; }
 
-StudyRun RunStudyProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+StudyRun RunStudyProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                         const OutputTo& output) {
     std::vector<std::string> words = {STUDY_PROGRAM_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    return RunProcess(words, environment);
+    return RunProcess(words, environment, output);
 }
 
-StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment) {
+StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment,
+                    const OutputTo& output) {
     ScratchDirectory scratch;
-    const std::string outputPath = scratch.Path() + "/output";
+    const std::string outputPath = output.kind == OutputTo::File ? output.path : scratch.Path() + "/output";
     const std::string errorPath = scratch.Path() + "/error";
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -66,25 +70,71 @@ StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::strin
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
+    const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         const int input = open("/dev/null", O_RDONLY);
-        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(input, 0);
-        dup2(output, 1);
+        dup2(out, 1);
         dup2(error, 2);
         for (int fd = 3; fd < 256; ++fd) close(fd);
+        if (output.kind == OutputTo::Closed) close(1);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int waitStatus = 0;
-    waitpid(child, &waitStatus, 0);
+    rusage usage{};
+    wait4(child, &waitStatus, 0, &usage);
     StudyRun run;
-    run.output = ReadFile(outputPath);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.peakKilobytes = usage.ru_maxrss;
+    if (output.kind == OutputTo::Captured) run.output = ReadFile(outputPath);
     run.error = ReadFile(errorPath);
     if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus)) run.signal = WTERMSIG(waitStatus);
     return run;
+}
+
+std::vector<std::string> LangEnvironment(const std::string& lang) {
+    std::vector<std::string> environment = {"LANG=" + lang, "LC_ALL=", "LANGUAGE="};
+    for (const char* category : {"LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LC_COLLATE", "LC_TIME", "LC_MONETARY"}) {
+        environment.push_back(std::string(category) + "=");
+    }
+    return environment;
+}
+
+std::vector<std::string> RussianLocalePath() {
+    // Compiled in a directory of its own, then renamed into place, so that
+    // tests running side by side never see half of it.
+    static const std::string directory = [] {
+        const std::string target = std::string(STUDY_TEST_DATA) + "/locale-ru";
+        struct stat status {};
+        const auto complete = [&target, &status] {
+            return stat((target + "/ru_RU.UTF-8/LC_CTYPE").c_str(), &status) == 0 &&
+                   stat((target + "/ru_RU.IBM866/LC_CTYPE").c_str(), &status) == 0;
+        };
+        if (complete()) return target;
+        std::string scratch = target + ".XXXXXX";
+        if (mkdtemp(scratch.data()) == nullptr) return std::string();
+        for (const char* charset : {"UTF-8", "IBM866"}) {
+            RunProcess({"/usr/bin/localedef", "--no-archive", "-c", "-i", "ru_RU", "-f", charset,
+                        scratch + "/ru_RU." + charset});
+        }
+        if (rename(scratch.c_str(), target.c_str()) != 0) RemoveTree(scratch);
+        return complete() ? target : std::string();
+    }();
+    if (directory.empty()) return {};
+    return {"LOCPATH=" + directory};
+}
+
+void WriteScript(const std::string& path, const std::string& text) {
+    {
+        std::ofstream script(path, std::ios::binary);
+        script << text;
+    }
+    chmod(path.c_str(), 0755);
 }
 
 ScratchDirectory::ScratchDirectory() {
@@ -95,9 +145,11 @@ ScratchDirectory::ScratchDirectory() {
 
 ScratchDirectory::~ScratchDirectory() { RemoveTree(path_); }
 
-std::vector<std::string> ScratchDirectory::Entries() const {
+std::vector<std::string> ScratchDirectory::Entries() const { return DirectoryEntries(path_); }
+
+std::vector<std::string> DirectoryEntries(const std::string& path) {
     std::vector<std::string> names;
-    if (DIR* directory = opendir(path_.c_str())) {
+    if (DIR* directory = opendir(path.c_str())) {
         while (const dirent* entry = readdir(directory)) {
             const std::string name = entry->d_name;
             if (name != "." && name != "..") names.push_back(name);

@@ -11,15 +11,37 @@ struct StudyRun {
     std::string output;
     std::string error;
     int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;   // the signal that ended it
+    long peakKilobytes = 0;  // its largest resident size (and its children's)
+    double seconds = 0;
+};
+
+// Where a run's standard output goes: captured, to a file, or closed.
+struct OutputTo {
+    enum Kind { Captured, File, Closed } kind = Captured;
+    std::string path;
 };
 
 // Runs a program with standard input from /dev/null; `environment` entries
 // ("NAME=value") replace or add to this process's.
-StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment = {});
+StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment = {},
+                    const OutputTo& output = {});
 
 // The same for the built odecompare-study.
 StudyRun RunStudyProgram(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment = {});
+                         const std::vector<std::string>& environment = {}, const OutputTo& output = {});
+
+// The environment of a locale given by LANG alone, whatever this process has
+// (LC_ALL, LC_* and LANGUAGE emptied, which glibc takes as unset).
+std::vector<std::string> LangEnvironment(const std::string& lang);
+
+// LOCPATH entries for ru_RU.UTF-8 and ru_RU.IBM866, made once per build tree
+// with localedef (a fresh machine need not have them); empty when localedef
+// failed.
+std::vector<std::string> RussianLocalePath();
+
+// Writes an executable shell script.
+void WriteScript(const std::string& path, const std::string& text);
 
 // The build's odecompare, named with --program in most runs.
 std::string OdecomparePath();
@@ -39,6 +61,7 @@ private:
 };
 
 std::string ReadFile(const std::string& path);
+std::vector<std::string> DirectoryEntries(const std::string& path);
 
 // The lines of a text, without their line ends (LF, or CR LF).
 std::vector<std::string> Lines(const std::string& text);

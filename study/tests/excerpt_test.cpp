@@ -1,0 +1,29 @@
+// Excerpts of another program's bytes for a message: printable, short.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "study/excerpt.h"
+
+namespace {
+
+TEST(Excerpt, PrintableAndShort) {
+    const struct {
+        std::string bytes;
+        std::size_t most;
+        std::string excerpt;
+        std::string ofEnd;
+    } cases[] = {
+        {"line 3: undefined\n", 100, "line 3: undefined\n", "line 3: undefined\n"},
+        {"crlf\r\nend", 100, "crlf\nend", "crlf\nend"},
+        {std::string("\x00\x1b[2J\xff\tok", 9), 100, "\\x00\\x1B[2J\\xFF\tok", "\\x00\\x1B[2J\\xFF\tok"},
+        {"abcdefghij", 4, "abcd...", "...ghij"},
+        {"", 4, "", ""},
+    };
+    for (const auto& excerpt : cases) {
+        EXPECT_EQ(study::Excerpt(excerpt.bytes, excerpt.most), excerpt.excerpt);
+        EXPECT_EQ(study::ExcerptOfEnd(excerpt.bytes, excerpt.most), excerpt.ofEnd);
+    }
+}
+
+}  // namespace

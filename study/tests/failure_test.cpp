@@ -1,0 +1,203 @@
+// odecompare-study when something fails: each failure has its exit status
+// and a message on standard error that says what could not be done and why,
+// leaves the picture file as it was, and takes bounded memory and time.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/tests/run_study.h"
+
+namespace {
+
+using study_test::OutputTo;
+using study_test::RunStudyProgram;
+using study_test::ScratchDirectory;
+using study_test::StudyRun;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string Path() { return std::getenv("PATH") != nullptr ? std::getenv("PATH") : ""; }
+
+const std::vector<std::string> kStudy = {"0", "2", "1", "8", "16"};
+
+std::vector<std::string> Arguments(std::vector<std::string> options, const std::string& program) {
+    options.insert(options.begin(), {"--program", program});
+    options.insert(options.end(), kStudy.begin(), kStudy.end());
+    return options;
+}
+
+// A folder with a gnuplot of the test's making before the real one in PATH.
+struct FakeGnuplot {
+    ScratchDirectory folder;
+    explicit FakeGnuplot(const std::string& script) { study_test::WriteScript(folder.Path() + "/gnuplot", script); }
+    std::vector<std::string> Environment() const { return {"PATH=" + folder.Path() + ":" + Path()}; }
+};
+
+struct PictureFailure {
+    const char* name;
+    const char* gnuplot;  // the fake gnuplot's script
+    const char* picture;  // the target's name
+    std::vector<std::string> options;
+    const char* message;
+};
+
+// The target exists before the run and must keep its bytes; no temporary
+// file is left beside it.
+TEST(Failure, GnuplotThatWritesNoCompletePictureLeavesTheTargetAsItWas) {
+    const PictureFailure cases[] = {
+        {"writes nothing", "#!/bin/sh\ncat >/dev/null\n", "study.png", {},
+         "gnuplot did not write a complete PNG picture; "},
+        {"writes garbage", "#!/bin/sh\ncat >/dev/null\necho garbage\n", "study.png", {},
+         "gnuplot did not write a complete PNG picture; "},
+        {"writes half a PNG", "#!/bin/sh\ncat >/dev/null\nprintf '\\211PNG\\r\\n\\032\\n\\000\\000\\000\\015IHDR'\n",
+         "study.png", {}, "gnuplot did not write a complete PNG picture; "},
+        {"writes garbage for an SVG", "#!/bin/sh\ncat >/dev/null\necho '<html></html>'\n", "study.svg", {},
+         "gnuplot did not write a complete SVG picture; "},
+        {"writes half an SVG", "#!/bin/sh\ncat >/dev/null\nprintf '<?xml version=\"1.0\"?>\\n<svg>\\n<g>\\n'\n",
+         "study.svg", {}, "gnuplot did not write a complete SVG picture; "},
+        {"fails", "#!/bin/sh\ncat >/dev/null\necho 'line 3: undefined variable' >&2\nexit 1\n", "study.png", {},
+         "gnuplot ended with status 1:\nline 3: undefined variable"},
+        {"hangs", "#!/bin/sh\nexec sleep 1000\n", "study.png", {"--gnuplot-time-limit", "1"},
+         "gnuplot did not finish within 1 second and was stopped"},
+    };
+    for (const PictureFailure& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        const FakeGnuplot gnuplot(failure.gnuplot);
+        ScratchDirectory pictures;
+        const std::string target = pictures.Path() + "/" + failure.picture;
+        study_test::WriteScript(target, "the picture before\n");
+        std::vector<std::string> options = failure.options;
+        options.insert(options.end(), {"-o", target});
+        const StudyRun run = RunStudyProgram(Arguments(options, study_test::OdecomparePath()), gnuplot.Environment());
+        EXPECT_EQ(run.status, 3);
+        EXPECT_TRUE(Contains(run.error, std::string("odecompare-study: ") + failure.message)) << run.error;
+        EXPECT_TRUE(Contains(run.output, "Last order the table shows")) << "the report comes all the same";
+        EXPECT_FALSE(Contains(run.output, "Pictures:"));
+        EXPECT_EQ(study_test::ReadFile(target), "the picture before\n");
+        EXPECT_EQ(pictures.Entries(), std::vector<std::string>{failure.picture});
+        EXPECT_LT(run.seconds, 10);
+    }
+}
+
+// The report that cannot be written is a failure, status 1, even when the
+// picture was drawn.
+TEST(Failure, ReportThatCannotBeWritten) {
+    {
+        const StudyRun run = RunStudyProgram(Arguments({"--no-plot"}, study_test::OdecomparePath()), {},
+                                             OutputTo{OutputTo::File, "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error, "odecompare-study: cannot write the report to standard output: No space left on device\n");
+    }
+    {
+        const StudyRun run =
+            RunStudyProgram({"--help"}, {}, OutputTo{OutputTo::File, "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Contains(run.error, "No space left on device")) << run.error;
+    }
+    REQUIRE_GNUPLOT();
+    ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const StudyRun run =
+        RunStudyProgram(Arguments({"-o", target}, study_test::OdecomparePath()), {}, OutputTo{OutputTo::Closed, ""});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "odecompare-study: cannot write the report to standard output: Bad file descriptor\n");
+    EXPECT_EQ(study_test::ReadFile(target).substr(1, 3), "PNG");
+    EXPECT_EQ(pictures.Entries(), std::vector<std::string>{"study.png"});
+}
+
+// -o is checked before anything runs: --program names a program that
+// cannot be run, so a run would end with status 1 instead.
+TEST(Failure, PictureFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    ScratchDirectory scratch;
+    mkdir((scratch.Path() + "/folder.png").c_str(), 0755);
+    study_test::WriteScript(scratch.Path() + "/file", "");
+    const struct {
+        std::string target;
+        std::string why;
+    } cases[] = {
+        {scratch.Path() + "/folder.png", "it is a directory"},
+        {scratch.Path() + "/missing/study.png", "No such file or directory"},
+        {scratch.Path() + "/file/study.png", "Not a directory"},
+    };
+    for (const auto& bad : cases) {
+        const StudyRun run = RunStudyProgram(Arguments({"-o", bad.target}, scratch.Path() + "/no-such-odecompare"));
+        EXPECT_EQ(run.status, 2) << bad.target;
+        EXPECT_EQ(run.error, "odecompare-study: cannot write the pictures to " + bad.target + ": " + bad.why + "\n");
+        EXPECT_EQ(run.output, "");
+    }
+    // A folder it may not write (not for root, who may write anywhere).
+    if (geteuid() != 0) {
+        mkdir((scratch.Path() + "/locked").c_str(), 0555);
+        const StudyRun run =
+            RunStudyProgram(Arguments({"-o", scratch.Path() + "/locked/study.png"}, scratch.Path() + "/no-such-odecompare"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(Contains(run.error, "Permission denied")) << run.error;
+    }
+}
+
+// A program that writes 200 MB without a line end, or 200 MB on its
+// standard error: the study's memory stays small and its message short.
+TEST(Failure, ProgramThatWritesWithoutEnd) {
+    ScratchDirectory scratch;
+    const struct {
+        const char* name;
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"output", "#!/bin/sh\nhead -c 200000000 /dev/zero | tr '\\000' x\n",
+         "wrote a line of more than 4096 bytes, which is not odecompare's table: \"xxxxxxxx"},
+        {"error", "#!/bin/sh\nhead -c 200000000 /dev/zero | tr '\\000' x >&2\nexit 7\n",
+         "failed on m = 8 (problem 1 of 2) before its table: exit status 7: xxxxxxxx"},
+    };
+    // A sanitized build starts larger (its shadow memory): its own small run
+    // is added to the bound there.
+    study_test::WriteScript(scratch.Path() + "/small", "#!/bin/sh\necho small\n");
+    const long baseline = RunStudyProgram(Arguments({"--no-plot"}, scratch.Path() + "/small")).peakKilobytes;
+    const long bound = 20 * 1024 + (kSanitized ? baseline : 0);
+    for (const auto& writer : cases) {
+        SCOPED_TRACE(writer.name);
+        const std::string program = scratch.Path() + "/" + writer.name;
+        study_test::WriteScript(program, writer.script);
+        const StudyRun run = RunStudyProgram(Arguments({"--no-plot"}, program));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Contains(run.error, writer.message)) << run.error.substr(0, 400);
+        EXPECT_LT(run.error.size(), 600u);
+        EXPECT_LT(run.peakKilobytes, bound);
+    }
+}
+
+// A wrapper whose odecompare has ended but whose background process still
+// holds the pipes: the study ends within a few seconds all the same.
+TEST(Failure, WrapperWhoseBackgroundProcessHoldsThePipe) {
+    ScratchDirectory scratch;
+    const std::string pidFile = scratch.Path() + "/background.pid";
+    const std::string wrapper = scratch.Path() + "/wrapper";
+    study_test::WriteScript(wrapper, "#!/bin/sh\nsleep 60 &\necho $! > " + pidFile + "\nexec " +
+                                         study_test::OdecomparePath() + "\n");
+    const StudyRun run = RunStudyProgram(Arguments({"--no-plot"}, wrapper));
+    const std::string background = study_test::ReadFile(pidFile);
+    if (!background.empty()) kill(std::stoi(background), SIGKILL);
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(Contains(run.output, "Last order the table shows"));
+    EXPECT_LT(run.seconds, 5);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The gnuplot script of the pictures: the axes span the data with a margin
+// (less than a decade on log axes), the reference lines run only across the
+// steps of the data, log axes are marked as powers of ten, and the h axis
+// says it shows |h|.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/plots.h"
+#include "study/report.h"
+
+namespace {
+
+struct Range {
+    long double low = 0, high = 0;
+};
+
+// The ranges set for `axis` in the order they come: the solution's, then the errors'.
+std::vector<Range> RangesOf(const std::string& script, const std::string& axis) {
+    std::vector<Range> ranges;
+    const std::string command = "set " + axis + "range [";
+    for (std::size_t at = script.find(command); at != std::string::npos; at = script.find(command, at + 1)) {
+        const std::size_t colon = script.find(':', at);
+        const std::size_t close = script.find(']', at);
+        ranges.push_back({std::stold(script.substr(at + command.size(), colon - at - command.size())),
+                          std::stold(script.substr(colon + 1, close - colon - 1))});
+    }
+    return ranges;
+}
+
+// The points of a data block "$name << EOD ... EOD".
+std::vector<std::pair<long double, long double>> Block(const std::string& script, const std::string& name) {
+    std::vector<std::pair<long double, long double>> points;
+    const std::size_t start = script.find(name + " << EOD\n");
+    if (start == std::string::npos) return points;
+    std::istringstream lines(script.substr(start, script.find("EOD\n", start + name.size() + 8) - start));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        long double x = 0, y = 0;
+        if (fields >> x >> y) points.emplace_back(x, y);
+    }
+    return points;
+}
+
+struct PlotCase {
+    const char* name;
+    const char* a;
+    const char* b;
+    int first;
+    int doublings;
+};
+
+TEST(Plots, AxesSpanTheDataAndSlopesOnlyItsSteps) {
+    const PlotCase cases[] = {
+        {"doublings up to 2^20, as in --doublings 17 from 8", "0", "2", 8, 17},
+        {"b < a", "2", "0", 8, 4},
+        {"two steps, less than a decade", "0", "1", 10, 1},
+    };
+    for (const PlotCase& plot : cases) {
+        SCOPED_TRACE(plot.name);
+        study::StudyRequest request;
+        std::string problem;
+        ASSERT_TRUE(study::ParseCommandLine({"--doublings", std::to_string(plot.doublings), plot.a, plot.b, "1",
+                                             std::to_string(plot.first)},
+                                            request, problem))
+            << problem;
+        study::StudyResult result;
+        long double smallestError = 1e300L, largestError = 0, smallestStep = 1e300L, largestStep = 0;
+        for (int level = 0; level <= plot.doublings; ++level) {
+            study::Refinement refinement;
+            refinement.m = request.stepCounts[static_cast<std::size_t>(level)];
+            refinement.h = (request.bValue - request.aValue) / refinement.m;
+            const long double h = std::fabs(refinement.h);
+            smallestStep = std::fmin(smallestStep, h);
+            largestStep = std::fmax(largestStep, h);
+            for (int method = 0; method < study::kMethodCount; ++method) {
+                study::MethodError& error = refinement.errors[method];
+                error.measured = true;
+                // Down to the table's rounding, 1e-7, where it levels off.
+                error.error = std::fmax(2 * std::pow(h, study::TheoreticalOrder(method)), 1e-7L);
+                error.threshold = 5e-5L;
+                error.belowTable = error.error < error.threshold;
+                smallestError = std::fmin(smallestError, error.error);
+                largestError = std::fmax(largestError, error.error);
+            }
+            result.refinements.push_back(refinement);
+        }
+        for (const study::PictureKind kind : {study::PictureKind::Png, study::PictureKind::Svg, study::PictureKind::Text}) {
+            study::PictureSetup setup;
+            setup.kind = kind;
+            const std::string script = study::GnuplotScript(request, result, setup);
+            const std::vector<Range> x = RangesOf(script, "x"), y = RangesOf(script, "y");
+            ASSERT_EQ(x.size(), 2u);
+            ASSERT_EQ(y.size(), 2u);
+            // The solution's x axis holds [a, b] with a margin.
+            EXPECT_LT(x[0].low, std::fmin(request.aValue, request.bValue));
+            EXPECT_GT(x[0].high, std::fmax(request.aValue, request.bValue));
+            // The errors' axes: the data inside, less than a decade beyond it.
+            EXPECT_LT(x[1].low, smallestStep);
+            EXPECT_GT(x[1].low, smallestStep / 10);
+            EXPECT_GT(x[1].high, largestStep);
+            EXPECT_LT(x[1].high, largestStep * 10);
+            EXPECT_LT(y[1].low, smallestError);
+            EXPECT_GT(y[1].low, smallestError / 10);
+            EXPECT_GT(y[1].high, std::fmax(largestError, 5e-5L));
+            EXPECT_LT(y[1].high, std::fmax(largestError, 5e-5L) * 10);
+            for (const char* slope : {"$slope1", "$slope2", "$slope4"}) {
+                const auto points = Block(script, slope);
+                ASSERT_EQ(points.size(), 2u) << slope;
+                EXPECT_NEAR(static_cast<double>(points[0].first / smallestStep), 1, 1e-9) << slope;
+                EXPECT_NEAR(static_cast<double>(points[1].first / largestStep), 1, 1e-9) << slope;
+            }
+            EXPECT_NE(script.find("set xlabel 'step |h| = |b - a|/m'"), std::string::npos);
+            // Powers of ten where the axis reaches one; the steps themselves
+            // on the h axis when there are at most eight.
+            const std::string powers = kind == study::PictureKind::Text ? "'10^%L'" : "'10^{%L}'";
+            const bool decade = std::floor(std::log10(y[1].high)) >= std::ceil(std::log10(y[1].low));
+            EXPECT_EQ(script.find("set format y " + powers) != std::string::npos, decade);
+            EXPECT_EQ(script.find("set format x " + powers) != std::string::npos, plot.doublings >= 8);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The report's table of errors and orders keeps its columns apart for every
+// m up to 2^31 - 1 and every h: each row is parsed back by whitespace, and
+// its fields are the values it was given, to the digits shown.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/report.h"
+#include "study/tests/run_study.h"
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) fields.push_back(word);
+    return fields;
+}
+
+// Where each field ends in the line.
+std::vector<std::size_t> FieldEnds(const std::string& line) {
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != ' ' && (at + 1 == line.size() || line[at + 1] == ' ')) ends.push_back(at + 1);
+    }
+    return ends;
+}
+
+struct TableCase {
+    std::string name;
+    std::string a, b;
+    std::vector<int> steps;
+};
+
+// Errors like a method of order p, C h^p with C chosen for each method, the
+// smallest below the table's limit and, for one m, one that is not measured.
+std::vector<study::Refinement> Refinements(const TableCase& table, long double a, long double b) {
+    std::vector<study::Refinement> refinements;
+    const long double constants[study::kMethodCount] = {3.5L, 0.75L, 0.0125L};
+    for (std::size_t level = 0; level < table.steps.size(); ++level) {
+        study::Refinement refinement;
+        refinement.m = table.steps[level];
+        refinement.h = (b - a) / refinement.m;
+        for (int method = 0; method < study::kMethodCount; ++method) {
+            study::MethodError& error = refinement.errors[method];
+            error.measured = !(level == 2 && method == study::kEulerCauchy);
+            error.error = constants[method] * std::pow(std::fabs(refinement.h), study::TheoreticalOrder(method));
+            error.threshold = 5e-5L;
+            error.belowTable = error.error < error.threshold;
+            if (level == 0) continue;
+            const study::MethodError& coarser = refinements.back().errors[method];
+            if (!coarser.measured || !error.measured || coarser.belowTable || error.belowTable) continue;
+            refinement.orders[method] = std::log(coarser.error / error.error) /
+                                        std::log(static_cast<long double>(refinement.m) / refinements.back().m);
+        }
+        refinements.push_back(refinement);
+    }
+    return refinements;
+}
+
+void ExpectClose(const std::string& field, long double value, long double relative) {
+    const long double read = std::stold(field);
+    EXPECT_LE(std::fabs(read - value), relative * std::fabs(value)) << field << " for " << static_cast<double>(value);
+}
+
+TEST(ReportTable, ColumnsStayApartAndShowTheirValues) {
+    std::vector<int> doublings;
+    for (long long m = 8; m <= 2147483647; m *= 2) doublings.push_back(static_cast<int>(m));
+    doublings.push_back(2147483647);
+    const TableCase cases[] = {
+        {"doublings of 8, then 2^31 - 1", "0", "2", doublings},
+        {"the same for b < a: negative steps", "2", "0", doublings},
+        {"steps that do not double", "-0.001", "1000", {1, 3, 10, 1000, 99999, 123456789, 2147483647}},
+        {"steps of 1e30 and more", "0", "1e30", {1, 7, 2147483647}},
+    };
+    for (const TableCase& table : cases) {
+        SCOPED_TRACE(table.name);
+        study::StudyRequest request;
+        request.a = table.a;
+        request.b = table.b;
+        request.y0 = "1";
+        request.aValue = std::stold(table.a);
+        request.bValue = std::stold(table.b);
+        request.y0Value = 1;
+        request.stepCounts = table.steps;
+        const std::vector<study::Refinement> refinements = Refinements(table, request.aValue, request.bValue);
+        const std::vector<std::string> lines = study_test::Lines(study::FormatReport(request, refinements));
+        // The title line, then one row for each m.
+        std::size_t first = 0;
+        while (first < lines.size() && Fields(lines[first]) != std::vector<std::string>{"m", "h", "error", "order", "error",
+                                                                                        "order", "error", "order"}) {
+            ++first;
+        }
+        ASSERT_LT(first + refinements.size(), lines.size());
+        for (std::size_t level = 0; level < refinements.size(); ++level) {
+            const study::Refinement& refinement = refinements[level];
+            const std::string& line = lines[first + 1 + level];
+            const std::vector<std::string> fields = Fields(line);
+            SCOPED_TRACE(line);
+            ASSERT_EQ(fields.size(), level == 0 ? 5u : 8u);
+            EXPECT_EQ(fields[0], std::to_string(refinement.m));
+            ExpectClose(fields[1], refinement.h, 5e-6L);
+            for (int method = 0; method < study::kMethodCount; ++method) {
+                const study::MethodError& error = refinement.errors[method];
+                const std::string& shown = fields[2 + (level == 0 ? method : 2 * method)];
+                if (!error.measured) {
+                    EXPECT_EQ(shown, "n/a");
+                } else {
+                    EXPECT_EQ(shown.ends_with('*'), error.belowTable) << shown;
+                    ExpectClose(shown.substr(0, shown.size() - (error.belowTable ? 1 : 0)), error.error, 5e-4L);
+                }
+                if (level == 0) continue;
+                const std::string& order = fields[3 + 2 * method];
+                if (refinement.orders[method]) ExpectClose(order, *refinement.orders[method], 2e-3L);
+                else EXPECT_EQ(order, "-");
+            }
+            // Right-aligned m and h end in the same column in every row.
+            const std::string& previous = lines[first + level];
+            if (level > 0) {
+                EXPECT_EQ(FieldEnds(line)[0], FieldEnds(previous)[0]);
+                EXPECT_EQ(FieldEnds(line)[1], FieldEnds(previous)[1]);
+            }
+        }
+    }
+}
+
+}  // namespace

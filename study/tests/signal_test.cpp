@@ -1,0 +1,208 @@
+// odecompare-study ended by a signal at several points: while odecompare
+// runs, while a gnuplot that hangs has its temporary picture open, and while
+// gnuplot writes into it.  Afterwards no temporary file is left, no child is
+// still running, and the study died by the same signal.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/tests/run_study.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Starts the built study with standard output to `output` and standard error
+// to /dev/null, with the signals' dispositions a shell gives a command run in
+// the foreground.
+pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& path, int output) {
+    std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setenv("PATH", path.c_str(), 1);
+        dup2(output, 1);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 2);
+        for (int fd = 3; fd < 256; ++fd) close(fd);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// The processes whose parent is `parent`, by their names.
+std::vector<std::pair<pid_t, std::string>> ChildrenOf(pid_t parent) {
+    std::vector<std::pair<pid_t, std::string>> children;
+    for (const std::string& entry : study_test::DirectoryEntries("/proc")) {
+        if (entry.find_first_not_of("0123456789") != std::string::npos) continue;
+        // /proc/PID/stat: "PID (name) state PPID ..."; the name may hold blanks.
+        const std::string stat = study_test::ReadFile("/proc/" + entry + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) {
+            const std::size_t open = stat.find('(');
+            children.emplace_back(std::stoi(entry), stat.substr(open + 1, close - open - 1));
+        }
+    }
+    return children;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool Running(pid_t process) { return kill(process, 0) == 0 || errno != ESRCH; }
+
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    for (const auto& [pid, comm] : ChildrenOf(parent)) {
+        if (comm == name) return pid;
+    }
+    return 0;
+}
+
+bool HasTemporaryPicture(const study_test::ScratchDirectory& folder) {
+    for (const std::string& name : folder.Entries()) {
+        if (name.starts_with("study.png.")) return true;
+    }
+    return false;
+}
+
+enum class Point { OdecompareRuns, GnuplotHangs, GnuplotWrites };
+
+struct SignalCase {
+    int signal;
+    Point point;
+};
+
+std::string PointName(Point point) {
+    switch (point) {
+    case Point::OdecompareRuns: return "WhileOdecompareRuns";
+    case Point::GnuplotHangs: return "WhileGnuplotHangs";
+    case Point::GnuplotWrites: return "WhileGnuplotWrites";
+    }
+    return "";
+}
+
+class EndedBySignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndedBySignal, LeavesNoTemporaryFileAndNoChild) {
+    const SignalCase& which = GetParam();
+    study_test::ScratchDirectory scratch;
+    study_test::ScratchDirectory pictures;
+    // A gnuplot that hangs, at once or after the start of a PNG.
+    const std::string fakes = scratch.Path() + "/bin";
+    mkdir(fakes.c_str(), 0755);
+    study_test::WriteScript(fakes + "/gnuplot", which.point == Point::GnuplotWrites
+                                                    ? "#!/bin/sh\nprintf '\\211PNG\\r\\n'\nexec sleep 1000\n"
+                                                    : "#!/bin/sh\nexec sleep 1000\n");
+    const std::string path = fakes + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    // odecompare takes minutes for the largest m; the pictures come after it.
+    const std::string m = which.point == Point::OdecompareRuns ? "2147483647" : "16";
+    const int output = open((scratch.Path() + "/report").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t study = StartStudy({"-o", pictures.Path() + "/study.png", "0", "1", "1", m}, path, output);
+    close(output);
+
+    const std::string childName = which.point == Point::OdecompareRuns ? "odecompare" : "sleep";
+    pid_t child = 0;
+    ASSERT_TRUE(WaitFor([&] { return (child = ChildNamed(study, childName)) != 0; })) << "no " << childName;
+    if (which.point != Point::OdecompareRuns) {
+        ASSERT_TRUE(WaitFor([&] { return HasTemporaryPicture(pictures); })) << "no temporary picture";
+    } else {
+        EXPECT_FALSE(HasTemporaryPicture(pictures));  // made only when gnuplot is about to draw
+    }
+    if (which.point == Point::GnuplotWrites) {
+        ASSERT_TRUE(WaitFor([&] {
+            for (const std::string& name : pictures.Entries()) {
+                if (study_test::ReadFile(pictures.Path() + "/" + name).size() == 6) return true;
+            }
+            return false;
+        })) << "gnuplot's first bytes never reached the temporary picture";
+    }
+    kill(study, which.signal);
+    int status = 0;
+    waitpid(study, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), which.signal);
+    EXPECT_FALSE(Running(child)) << childName << " " << child << " is left running";
+    EXPECT_TRUE(pictures.Entries().empty()) << pictures.Entries().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal,
+    testing::ValuesIn([] {
+        std::vector<SignalCase> cases;
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+            for (const Point point : {Point::OdecompareRuns, Point::GnuplotHangs, Point::GnuplotWrites}) {
+                cases.push_back({signal, point});
+            }
+        }
+        return cases;
+    }()),
+    [](const testing::TestParamInfo<SignalCase>& info) {
+        return std::string("SIG") + sigabbrev_np(info.param.signal) + PointName(info.param.point);
+    });
+
+// `odecompare-study --terminal-plot ... | true`: the first write of the
+// pictures finds the pipe closed, and the study dies by SIGPIPE after it has
+// ended gnuplot (a wrapper that tells its number, then runs the real one).
+TEST(EndedBySignal, ClosedPipeWhileGnuplotDraws) {
+    REQUIRE_GNUPLOT();
+    study_test::ScratchDirectory scratch;
+    const std::string fakes = scratch.Path() + "/bin";
+    mkdir(fakes.c_str(), 0755);
+    std::string gnuplot;
+    std::istringstream directories(std::getenv("PATH"));
+    for (std::string directory; gnuplot.empty() && std::getline(directories, directory, ':');) {
+        if (access((directory + "/gnuplot").c_str(), X_OK) == 0) gnuplot = directory + "/gnuplot";
+    }
+    const std::string pidFile = scratch.Path() + "/gnuplot.pid";
+    study_test::WriteScript(fakes + "/gnuplot", "#!/bin/sh\necho $$ > " + pidFile + "\nexec " + gnuplot + "\n");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const pid_t study =
+        StartStudy({"--terminal-plot", "--doublings", "6", "0", "2", "1", "8"}, fakes + ":" + std::getenv("PATH"), ends[1]);
+    close(ends[1]);
+    int status = 0;
+    waitpid(study, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    const std::string gnuplotPid = study_test::ReadFile(pidFile);
+    ASSERT_FALSE(gnuplotPid.empty()) << "gnuplot never started";
+    EXPECT_FALSE(Running(std::stoi(gnuplotPid))) << "gnuplot is left running";
+}
+
+}  // namespace
