@@ -52,7 +52,7 @@ void RaiseRunTimeError(RunTimeErrorKind kind, const std::string& message, const 
     platform::EndProcess(1);
 }
 
-void RaiseFloatFault(FloatFault fault) {
+void RaiseFloatFault(FloatFault fault, const void* codeAddress) {
     RunTimeErrorKind kind = RunTimeErrorKind::InvalidOp;
     const char* message = "Invalid floating point operation";
     if (fault == FloatFault::ZeroDivide) {
@@ -62,7 +62,22 @@ void RaiseFloatFault(FloatFault fault) {
         kind = RunTimeErrorKind::Overflow;
         message = "Floating point overflow";
     }
-    RaiseRunTimeError(kind, message, __builtin_return_address(0));
+    RaiseRunTimeError(kind, message, codeAddress);
+}
+
+// The rules of console/real.h; no NaN ever enters the program, so a NaN
+// result is an invalid operation.
+int CheckNonFiniteResult(Real result, Real x, Real y) {
+    if (result != result) RaiseFloatFault(FloatFault::InvalidOp, __builtin_return_address(0));
+    if (IsFinite(x) && IsFinite(y)) RaiseFloatFault(FloatFault::Overflow, __builtin_return_address(0));
+    return 0;
+}
+
+int CheckNonFiniteQuotient(Real result, Real x, Real y) {
+    if (result != result) RaiseFloatFault(FloatFault::InvalidOp, __builtin_return_address(0));
+    if (y == 0 && IsFinite(x)) RaiseFloatFault(FloatFault::ZeroDivide, __builtin_return_address(0));
+    if (IsFinite(x) && IsFinite(y)) RaiseFloatFault(FloatFault::Overflow, __builtin_return_address(0));
+    return 0;
 }
 
 void EndNormally(int status) {

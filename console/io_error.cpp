@@ -1,6 +1,7 @@
 #include "console/io_error.h"
 
 #include "console/failure.h"
+#include "console/real.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int RaisePendingIOError() {
     const int code = pendingIOError;
     if (code != 0) {
         pendingIOError = 0;
+        if (code == kOverflowPending) RaiseFloatFault(FloatFault::Overflow, __builtin_return_address(0));
         RaiseRunTimeError(RunTimeErrorKind::InOutError, IOErrorMessage(code), __builtin_return_address(0));
     }
     return 0;

@@ -3,7 +3,10 @@
 // A console operation that fails leaves an I/O error code pending; while one
 // is pending, reads and writes do nothing more.  The I/O check that closes
 // every read or write statement turns the code into the run-time error
-// EInOutError (console/failure.h), reported at the statement.
+// EInOutError (console/failure.h), reported at the statement.  A real answer
+// beyond the 80-bit range leaves kOverflowPending instead, which the check
+// reports as EOverflow: at its read statement, like an invalid answer, so
+// that the address tells which answer was out of range.
 //
 // The report names the statement by the address that the check's call of its
 // slow path returns to, so every check must keep a call of its own.  Calls of
@@ -17,6 +20,9 @@
 // pending code.
 #pragma once
 
+// Pending for an answer beyond the range: no I/O error code is negative.
+constexpr int kOverflowPending = -1;
+
 // Leaves `code` pending unless a code is pending already (the first failure
 // of a statement is the one reported).
 void SetIOError(int code);
@@ -24,7 +30,7 @@ int PendingIOError();
 void ClearIOError();
 
 // The slow path of the I/O check: when a code is pending, ends the process
-// with its EInOutError, reported at the address this call returns to.
+// with its run-time error, reported at the address this call returns to.
 // Returns 0 only when no code was pending.
 [[gnu::noinline]] [[gnu::cold]] int RaisePendingIOError();
 

@@ -91,9 +91,11 @@ OutputKind OpenStandardOutput() {
 int WriteStandardOutput(const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t count = write(STDOUT_FILENO, data, size);
-        if (count < 0) {
-            if (MayRetry(STDOUT_FILENO, POLLOUT)) continue;
-            return CodeForErrno(errno);
+        if (count <= 0) {
+            if (count < 0 && MayRetry(STDOUT_FILENO, POLLOUT)) continue;
+            // A write that takes nothing of a non-empty buffer would take
+            // nothing again, for ever: the device has failed.
+            return CodeForErrno(count < 0 ? errno : EIO);
         }
         data += count;
         size -= static_cast<std::size_t>(count);

@@ -18,9 +18,15 @@
 //   - a finite non-zero dividend over zero is a division by zero (an infinite
 //     one over zero is an exact infinity, as IEEE 754 has it);
 //   - an infinite result of finite operands is an overflow.
-// Underflow, denormal operands and inexact results are never faults.  The
-// check costs one comparison on the common path; the slow path names the
-// statement that faulted by its return address.
+// Underflow, denormal operands and inexact results are never faults.
+//
+// The check costs one test on the common path: is the result finite?  Only
+// when it is not does the operation call its slow path, which tells a fault
+// from an infinity carried along and reports the fault at the address the
+// call returns to.  So that every operation names a statement of its own,
+// the slow path is built as the I/O check's is (console/io_error.h): a call
+// of a function that never returned would be merged with every other one,
+// so it is declared as returning, and its result is consumed after the call.
 #pragma once
 
 #include <cstdint>
@@ -102,44 +108,44 @@ constexpr Real kInfinity = RealFromBits(0x7FFF, std::uint64_t{1} << 63);
 
 enum class FloatFault { InvalidOp, ZeroDivide, Overflow };
 
-// Ends the process with the run-time error of the fault; the statement is
-// taken from the caller's return address.
-[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void RaiseFloatFault(FloatFault fault);
+// Ends the process with the run-time error of the fault, reported at
+// `codeAddress`.
+[[noreturn]] void RaiseFloatFault(FloatFault fault, const void* codeAddress);
+
+// The slow paths of the checks, for a result that is not finite: when it is a
+// fault, they end the process with it, reported at the address the call
+// returns to; otherwise they return 0.  One for sums, differences and
+// products, one for quotients (which have the division by zero besides).
+[[gnu::noinline]] [[gnu::cold]] int CheckNonFiniteResult(Real result, Real x, Real y);
+[[gnu::noinline]] [[gnu::cold]] int CheckNonFiniteQuotient(Real result, Real x, Real y);
 
 namespace real_detail {
 
-// The result is not finite: decide whether that is a fault.
-[[gnu::always_inline]] inline void CheckNonFinite(Real result, Real x, Real y) {
-    if (result != result) RaiseFloatFault(FloatFault::InvalidOp);
-    if (IsFinite(x) && IsFinite(y)) RaiseFloatFault(FloatFault::Overflow);
-}
+// Keeps a slow path's call apart from every other one (above).
+[[gnu::always_inline]] inline void Consume(int none) { __asm__ volatile("" : : "r"(none)); }
 
 }  // namespace real_detail
 
 [[gnu::always_inline]] inline Real Add(Real x, Real y) {
-    Real r = x + y;
-    if (__builtin_expect(!IsFinite(r), 0)) real_detail::CheckNonFinite(r, x, y);
+    const Real r = x + y;
+    if (__builtin_expect(!IsFinite(r), 0)) real_detail::Consume(CheckNonFiniteResult(r, x, y));
     return r;
 }
 
 [[gnu::always_inline]] inline Real Subtract(Real x, Real y) {
-    Real r = x - y;
-    if (__builtin_expect(!IsFinite(r), 0)) real_detail::CheckNonFinite(r, x, y);
+    const Real r = x - y;
+    if (__builtin_expect(!IsFinite(r), 0)) real_detail::Consume(CheckNonFiniteResult(r, x, y));
     return r;
 }
 
 [[gnu::always_inline]] inline Real Multiply(Real x, Real y) {
-    Real r = x * y;
-    if (__builtin_expect(!IsFinite(r), 0)) real_detail::CheckNonFinite(r, x, y);
+    const Real r = x * y;
+    if (__builtin_expect(!IsFinite(r), 0)) real_detail::Consume(CheckNonFiniteResult(r, x, y));
     return r;
 }
 
 [[gnu::always_inline]] inline Real Divide(Real x, Real y) {
-    Real r = x / y;
-    if (__builtin_expect(!IsFinite(r), 0)) {
-        if (r != r) RaiseFloatFault(FloatFault::InvalidOp);
-        if (y == 0 && IsFinite(x)) RaiseFloatFault(FloatFault::ZeroDivide);
-        if (IsFinite(x) && IsFinite(y)) RaiseFloatFault(FloatFault::Overflow);
-    }
+    const Real r = x / y;
+    if (__builtin_expect(!IsFinite(r), 0)) real_detail::Consume(CheckNonFiniteQuotient(r, x, y));
     return r;
 }

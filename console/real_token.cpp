@@ -11,7 +11,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 RealToken ParseRealToken(const unsigned char* token, std::size_t length) {
-    constexpr RealToken kInvalid{false, 0};
+    constexpr RealToken kInvalid{false, 0, false};
     std::size_t i = 0;
     bool negative = false;
     if (i < length && (token[i] == '+' || token[i] == '-')) {
@@ -51,6 +51,10 @@ RealToken ParseRealToken(const unsigned char* token, std::size_t length) {
     }
     if (i != length) return kInvalid;
 
-    v = ScaleByPowerOfTen(v, exponent - fractionDigits);
-    return {true, negative ? -v : v};
+    const std::int64_t n = exponent - fractionDigits;
+    v = ScaleByPowerOfTen(v, n);
+    // v is finite here (a fault of the digit loop would have ended the
+    // process), so an infinity below n = 5120 is an overflow.
+    const bool overflow = !IsFinite(v) && n < 5120;
+    return {true, negative ? -v : v, overflow};
 }

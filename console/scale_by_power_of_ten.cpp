@@ -10,14 +10,16 @@ Real ScaleByPowerOfTen(Real v, std::int64_t n) {
     const Real small = kPowersOfTenSmall[magnitude % 32];
     const unsigned medium = (magnitude / 32) % 16;
     const unsigned large = magnitude / 512;
+    // Plain operations: a finite value times or over factors of 1 or more
+    // can only overflow, to an infinity that no later factor undoes.
     if (n >= 0) {
-        v = Multiply(v, small);
-        if (medium != 0) v = Multiply(v, kPowersOfTenMedium[medium]);
-        if (large != 0) v = Multiply(v, kPowersOfTenLarge[large]);
+        v = v * small;
+        if (medium != 0) v = v * kPowersOfTenMedium[medium];
+        if (large != 0) v = v * kPowersOfTenLarge[large];
     } else {
-        v = Divide(v, small);
-        if (medium != 0) v = Divide(v, kPowersOfTenMedium[medium]);
-        if (large != 0) v = Divide(v, kPowersOfTenLarge[large]);
+        v = v / small;
+        if (medium != 0) v = v / kPowersOfTenMedium[medium];
+        if (large != 0) v = v / kPowersOfTenLarge[large];
     }
     return v;
 }

@@ -80,6 +80,7 @@ Real ReadReal() {
     if (length == 0 || PendingIOError() != 0) return 0;  // end of input, or a failed read
     const RealToken result = ParseRealToken(token, length);
     if (!result.valid) SetIOError(106);
+    if (result.overflow) SetIOError(kOverflowPending);
     return result.value;
 }
 

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxIntegerTokenLength = 32;
 
 // Skip every byte up to 0x20 (across lines), then read a token of at most 64
 // bytes.  End of input yields 0 without a report; an invalid token leaves
-// code 106 pending.
+// code 106 pending, a value beyond the 80-bit range kOverflowPending.
 Real ReadReal();
 // The same with a token of at most 32 bytes.
 std::int32_t ReadInteger();

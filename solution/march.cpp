@@ -15,7 +15,10 @@
 // (the only divisors are the constants 2 and 6), so when all four results are
 // finite no operation faulted.  Otherwise the step is made again with every
 // operation checked, which raises the first fault where it happens.  Steps
-// from infinite values (infinite answers) are checked throughout.
+// from infinite values (infinite answers) are checked throughout.  Each
+// checked operation has its own slow-path call (console/real.h), all of them
+// in the one checked step, so a fault's report names its operation, the same
+// one in every step and every problem.
 #include "solution/march.h"
 
 #include "solution/right_hand_side.h"
@@ -66,17 +69,22 @@ template <typename Arithmetic>
     return next;
 }
 
-// Out of line, so that a fault's report names a statement of its own.
+// Out of line: one copy of every checked operation, and the plain step's
+// loop stays small.
 [[gnu::noinline]] Node CheckedStep(const Node& node, Real h) { return Step<CheckedArithmetic>(node, h); }
 
 bool AllFinite(const Node& node) {
     return IsFinite(node.x) && IsFinite(node.yEuler) && IsFinite(node.yEulerCauchy) && IsFinite(node.yRungeKutta);
 }
 
+// h = (b - a) / m.  Out of line, so that its checks keep their operands
+// alive only here, not across the march's loop.
+[[gnu::noinline]] Real StepOf(Real a, Real b, std::int32_t m) { return Divide(Subtract(b, a), static_cast<Real>(m)); }
+
 }  // namespace
 
 void March(Problem problem) {
-    const Real h = Divide(Subtract(problem.b, problem.a), static_cast<Real>(problem.m));
+    const Real h = StepOf(problem.a, problem.b, problem.m);
     WriteTableHeader();
     Node node{problem.a, problem.y0, problem.y0, problem.y0};
     WriteTableRow(node);

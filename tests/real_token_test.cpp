@@ -12,11 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <regex>
 #include <string>
 
-#include "console/failure.h"
-#include "tests/support/memory_platform.h"
 #include "tests/support/real_bits.h"
 
 namespace {
@@ -91,6 +88,7 @@ TEST(RealTokenTest, ValidTokensAndTheirBits) {
     for (const ValidCase& c : cases) {
         const RealToken result = Parse(c.token);
         EXPECT_TRUE(result.valid) << c.token;
+        EXPECT_FALSE(result.overflow) << c.token;  // an infinity by the rule for n >= 5120 is none
         EXPECT_EQ(BitsOf(result.value), BitsOf(c.expected)) << c.token;
     }
 }
@@ -103,33 +101,21 @@ TEST(RealTokenTest, InvalidTokens) {
     for (const char* token : cases) EXPECT_FALSE(Parse(token).valid) << token;
 }
 
-// A value beyond the range raises EOverflow while it is read.
-const char* overflowToken;
-bool returnedFromParse;
-
-void ParseThenEnd() {
-    Parse(overflowToken);
-    returnedFromParse = true;
-    EndNormally(0);
-}
-
-TEST(RealTokenTest, ValueBeyondTheRangeIsEOverflow) {
-    const char* const cases[] = {
-        "1e4933",
-        "-1e4933",
-        "1.0e5120",    // n = 5119: not the infinity rule
-        "0.001e5122",  // n = 5119
-        "2e4932",
+// A value beyond the range is an overflow, an infinity of the token's sign
+// (the read statement reports it).
+TEST(RealTokenTest, ValueBeyondTheRangeIsAnOverflow) {
+    const ValidCase cases[] = {
+        {"1e4933", kInf},
+        {"-1e4933", -kInf},
+        {"1.0e5120", kInf},    // n = 5119: not the infinity rule
+        {"0.001e5122", kInf},  // n = 5119
+        {"2e4932", kInf},
     };
-    const std::regex report(
-        "Exception EOverflow in module odecompare at [0-9A-F]{8}\\.\r\nFloating point overflow\\.\r\n\r\n");
-    for (const char* token : cases) {
-        overflowToken = token;
-        returnedFromParse = false;
-        const memory_platform::Result result = memory_platform::Run({}, ParseThenEnd);
-        EXPECT_EQ(result.status, 1) << token;
-        EXPECT_TRUE(std::regex_match(result.error, report)) << token << ": " << result.error;
-        EXPECT_FALSE(returnedFromParse) << token;
+    for (const ValidCase& c : cases) {
+        const RealToken result = Parse(c.token);
+        EXPECT_TRUE(result.valid) << c.token;
+        EXPECT_TRUE(result.overflow) << c.token;
+        EXPECT_EQ(BitsOf(result.value), BitsOf(c.expected)) << c.token;
     }
 }
 

@@ -11,11 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <regex>
 #include <string>
 
-#include "console/failure.h"
-#include "tests/support/memory_platform.h"
 #include "tests/support/real_bits.h"
 
 namespace {
@@ -109,36 +106,17 @@ TEST(ScaleByPowerOfTenTest, LargestFinitePowersDoNotOverflow) {
     EXPECT_EQ(BitsOf(ScaleByPowerOfTen(1, 4932)), BitsOf(RealFromBits(0x7FFE, 0xD72CB2A95C7EF6CD)));
 }
 
-// Overflow is a run-time error: it ends the process with the report.
-Real overflowValue;
-std::int64_t overflowN;
-bool returnedFromScale;
-
-void ScaleThenEnd() {
-    ScaleByPowerOfTen(overflowValue, overflowN);
-    returnedFromScale = true;
-    EndNormally(0);
-}
-
-TEST(ScaleByPowerOfTenTest, OverflowIsTheRunTimeErrorEOverflow) {
+// An overflow is an infinity of the value's sign, no fault: the reading of
+// an answer tells it from the infinity of the rule for |n| >= 5120.
+TEST(ScaleByPowerOfTenTest, OverflowGivesAnInfinity) {
     const ScaleCase cases[] = {
-        {1.0_r, 4933, 0},   // 10^4933 is beyond the largest finite value, 1.19 * 10^4932
-        {2.0_r, 4932, 0},
-        {1.0_r, 5119, 0},   // the last n below the infinity rule
-        {-1.0_r, 4933, 0},  // the negative side overflows as well
+        {1.0_r, 4933, kInfinity},    // 10^4933 is beyond the largest finite value, 1.19 * 10^4932
+        {2.0_r, 4932, kInfinity},
+        {1.0_r, 5119, kInfinity},    // the last n below the infinity rule
+        {-1.0_r, 4933, -kInfinity},  // the negative side overflows as well
     };
-    const std::regex report(
-        "Exception EOverflow in module odecompare at [0-9A-F]{8}\\.\r\nFloating point overflow\\.\r\n\r\n");
-    for (const ScaleCase& c : cases) {
-        overflowValue = c.value;
-        overflowN = c.n;
-        returnedFromScale = false;
-        const memory_platform::Result result = memory_platform::Run({}, ScaleThenEnd);
-        EXPECT_EQ(result.status, 1) << BitsOf(c.value) << " n = " << c.n;
-        EXPECT_TRUE(std::regex_match(result.error, report)) << result.error;
-        EXPECT_FALSE(returnedFromScale);
-        EXPECT_EQ(result.output, "");
-    }
+    for (const ScaleCase& c : cases)
+        EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected)) << BitsOf(c.value) << " n = " << c.n;
 }
 
 }  // namespace

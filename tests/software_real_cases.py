@@ -190,6 +190,28 @@ OPERATIONS = [
     ("6 / 2 (a power-of-two divisor)", value(6), "/", value(2)),
     ("1 / (1 - 2^-64): just above a tie, up", ONE, "/", exact(1 - TWO**-64)),
     ("(2^64 - 1) / (2^64 - 3)", exact(TWO**64 - 1), "/", exact(TWO**64 - 3)),
+    # Where random operands seldom go.  A quotient whose remainder r is
+    # (b - 1) / 2 for an odd divisor significand b: 1 / (2b) of an ulp below
+    # a tie, so that r against b - r (not against b / 2 rounded down) decides.
+    ("a quotient 1/(2b) of an ulp below a tie: down", (0x745C, 0xE6D8DEB7A73008E6), "/",
+     (0xF45F, 0x94A61EDC0E419BA7)),
+    # A difference whose subtrahend is aligned by 65 bits and keeps a bit
+    # beyond them: just below a tie, so the dropped bit must stay sticky.
+    ("1 - 2^-65 (1 + 2^-63): just below a tie, down", ONE, "-", exact(TWO**-65 * (1 + TWO**-63))),
+    # A difference that borrows from the subtrahend's bits below the
+    # significand, inline without normalization.
+    ("1.5 - 2^-10 (1 + 2^-63) borrows below the last place", exact(Fraction(3, 2)), "-",
+     exact(TWO**-10 * (1 + TWO**-63))),
+    # Quotients of significands whose digits in base 2^32, estimated from the
+    # divisor's upper half alone, are too large: by one in each digit of the
+    # first, by two in the first digit of the second, by one in the first
+    # digit of the third.  (The standard C++ form divides so.)
+    ("a quotient whose every digit estimate is one too large", (0xBFDB, 0x80000001927DE562), "/",
+     (0x3FDA, 0xFFFFFFFFC5BEF325)),
+    ("a quotient whose first digit estimate is two too large", exact(0x98072E8C35BF992D * TWO**-63), "/",
+     exact(0xA265B1F5FFFFFF19 * TWO**-63)),
+    ("a quotient whose first digit estimate is one too large", exact(0xEC0FD4F5F8130C42 * TWO**-63), "/",
+     exact(0x8000000DE1988AD9 * TWO**-63)),
     # Gradual underflow.
     ("least denormal + least denormal", LEAST_DENORMAL, "+", LEAST_DENORMAL),
     ("denormal + denormal carries into the least normal", LARGEST_DENORMAL, "+", LEAST_DENORMAL),
@@ -210,6 +232,10 @@ OPERATIONS = [
     ("a quotient that ties up to the least normal", exact(2 - TWO**-63), "/", power(16383)),
     ("a denormal product tie at a longer shift", exact(TWO**-16300 * (1 + TWO**-45 + TWO**-46)), "*",
      power(-100)),
+    # 2^-16445 (1 + 2^-63)(2 - 2^-63): shifted by 64 bits into the denormals,
+    # a little more than half of the least denormal, kept by the sticky bit.
+    ("a denormal product just above a tie at a shift of 64: up", (0x1F40, 0x8000000000000001), "*",
+     (0x207F, 0xFFFFFFFFFFFFFFFF)),
     ("a normal product of denormal and normal", LEAST_DENORMAL, "*", power(100)),
     ("least denormal / least denormal", LEAST_DENORMAL, "/", LEAST_DENORMAL),
     ("a denormal divided into the normal range", LARGEST_DENORMAL, "/", power(-10)),

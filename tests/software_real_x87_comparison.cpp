@@ -17,7 +17,8 @@
 // The pairs are drawn by strategies that reach every class of operands and
 // results: all exponents, denormal and near-denormal results, results at and
 // just past the overflow threshold, exact ties of sums and products built on
-// purpose, total cancellation, zeros of both signs, infinities and NaNs.
+// purpose, quotients built within a few units of a tie (which no quotient
+// can be on), total cancellation, zeros of both signs, infinities and NaNs.
 // The same count and seed give the same pairs whatever the thread count, so
 // a mismatch (reported with its pair number) is repeated by running again.
 // The report counts the classes reached, the exact halfway cases among them
@@ -191,6 +192,7 @@ SoftwareReal DrawAny(Random& random) { return random.Below(8) == 0 ? DrawSpecial
 
 struct Pair {
     SoftwareReal x, y;
+    bool nearTie = false;  // a quotient built near a tie (NearTieQuotient)
 };
 
 // A normal exponent for x such that x's exponent + y's - the bias (a
@@ -227,8 +229,74 @@ std::uint64_t OddSignificand(Random& random, std::uint32_t width) {
     return odd << (64 - width);
 }
 
+// q b + addend as a 128-bit integer, on 32-bit halves.
+struct Wide {
+    std::uint64_t high, low;
+};
+
+Wide MultiplyAdd(std::uint64_t q, std::uint64_t b, std::uint64_t addend) {
+    const std::uint64_t qLow = q & 0xFFFFFFFF, qHigh = q >> 32, bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
+    const std::uint64_t lowLow = qLow * bLow, lowHigh = qLow * bHigh, highLow = qHigh * bLow;
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
+    Wide w{qHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32), (middle << 32) | (lowLow & 0xFFFFFFFF)};
+    w.low += addend;
+    w.high += w.low < addend;
+    return w;
+}
+
+// The inverse of an odd number modulo 2^64: Newton's iteration doubles the
+// bits that are right, from the 3 of odd * odd = 1 modulo 8.
+std::uint64_t InverseOfOdd(std::uint64_t odd) {
+    std::uint64_t inverse = odd;
+    for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+    return inverse;
+}
+
+std::uint64_t LowBits(std::uint32_t count) { return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1; }
+
+// A quotient x / y near a tie of its rounding: with a and b the significands
+// of x and y and q the quotient a 2^K / b rounded down to its n bits (n = 64,
+// or fewer for a denormal result), a 2^(K+1) - (2q + 1) b = d for a d of
+// +-m 2^t, m = 1, 3, 5 or 7: the exact quotient lies d / (2b) of a unit of
+// its last place off the tie q + 1/2, within a few units of one when t is
+// small.  (It can never be on it: a 2^(K+1) = (2q + 1) b would need 2^(K+1)
+// to divide b.)  Built backwards: b = 2^t b' with b' odd, the remainder r =
+// (b + d) / 2 = 2^t r', and a = (q b + r) / 2^K is an integer exactly when
+// q b' + r' = 0 modulo 2^(K-t), which fixes q's lowest K - t bits to
+// -r' / b'.  Fails (returns false) when the a that comes out is not a
+// significand that gives that K.
+bool NearTieQuotient(Random& random, Pair& pair) {
+    const std::uint32_t n = random.Below(4) != 0 ? 64 : 1 + random.Below(63);
+    const bool smallerDividend = random.Coin();  // a < b: q of a 2^64 / b, otherwise of a 2^63 / b
+    const std::uint32_t k = (smallerDividend ? 64 : 63) - (64 - n);
+    const std::uint32_t t = random.Below(4) == 0 ? random.Below(63) : random.Below(4);
+    const std::uint64_t m = 1 + 2 * random.Below(4);
+    const bool above = random.Coin();  // d > 0: the exact quotient above the tie
+    const std::uint64_t bOdd = ((random.Next() | kIntegerBit) >> t) | 1;
+    if (m >= bOdd) return false;  // |d| < b, so that 0 <= r < b
+    const std::uint64_t b = bOdd << t;
+    const std::uint64_t rOdd = above ? (bOdd >> 1) + (m >> 1) + 1 : (bOdd >> 1) - (m >> 1);  // (b' +- m) / 2
+    const std::uint32_t fixedBits = k > t ? k - t : 0;
+    const std::uint64_t fixed = (0 - rOdd * InverseOfOdd(bOdd)) & LowBits(fixedBits);
+    const std::uint64_t top = std::uint64_t{1} << (n - 1);
+    std::uint64_t q = fixed;
+    if (fixedBits < n) q = (((random.Next() << fixedBits) | fixed) & LowBits(n)) | top;
+    if (q < top) return false;
+    const Wide w = MultiplyAdd(q, b, rOdd << t);
+    if ((k == 64 ? w.low : w.low & LowBits(k)) != 0) return false;  // not reached: a is an integer
+    if (k < 64 && (w.high >> k) != 0) return false;                  // a beyond 64 bits
+    const std::uint64_t a = k == 64 ? w.high : k == 0 ? w.low : (w.high << (64 - k)) | (w.low >> k);
+    if (a < kIntegerBit || smallerDividend != (a < b)) return false;
+    // The result's exponent: a denormal's when n < 64, so that the rounding
+    // drops 64 - n bits; the division lowers it by one when a < b.
+    const std::int64_t exponent = n < 64 ? static_cast<std::int64_t>(n) - 63 : random.Between(1, kTopExponent);
+    pair = Targeted(random, false, exponent + (smallerDividend ? 1 : 0), a, b);
+    pair.nearTie = true;
+    return true;
+}
+
 Pair DrawPair(Random& random) {
-    switch (random.Below(11)) {
+    switch (random.Below(12)) {
         case 0:  // anything with anything
             return {DrawAny(random), DrawAny(random)};
         case 1: {  // exponents close enough that a sum is rounded
@@ -309,6 +377,13 @@ Pair DrawPair(Random& random) {
             const auto ey = static_cast<std::uint32_t>(random.Between(kTopExponent - 66, kTopExponent));
             return {Finite(negative, kTopExponent, xs),
                     Finite(random.Below(4) == 0 ? !negative : negative, ey, DrawSignificand(random))};
+        }
+        case 11: {  // a quotient near a tie
+            Pair pair;
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                if (NearTieQuotient(random, pair)) return pair;
+            }
+            return {DrawFinite(random), DrawFinite(random)};
         }
         default: {  // the march's kind of numbers: ordinates of 0.5 to 4, steps near 2e-6, the constants
             const auto ordinate = [&] {
@@ -462,7 +537,7 @@ struct Mismatch {
 // One thread's counts (a cache line of its own).
 struct alignas(64) Tally {
     OperationCounts operations[4];
-    std::uint64_t comparisons = 0, signChanges = 0, integers = 0, mismatches = 0;
+    std::uint64_t comparisons = 0, signChanges = 0, integers = 0, mismatches = 0, nearTies = 0;
     std::vector<Mismatch> first;  // the earliest, by pair number
 
     void Add(std::uint64_t pair, std::string text) {
@@ -598,6 +673,7 @@ void Run(std::uint64_t pairs, std::uint64_t seed, std::atomic<std::uint64_t>& ne
         const std::uint64_t end = std::min(pairs, begin + kBlock);
         for (std::uint64_t pair = begin; pair < end; ++pair) {
             const Pair p = DrawPair(random);
+            tally.nearTies += p.nearTie;
             CheckPair(pair, p.x, p.y, DrawInteger(random), tally);
         }
     }
@@ -653,7 +729,7 @@ int main(int argc, char** argv) {
             a.invalid += b.invalid, a.zeroDivide += b.zeroDivide, a.overflow += b.overflow;
         }
         total.comparisons += t.comparisons, total.signChanges += t.signChanges, total.integers += t.integers;
-        total.mismatches += t.mismatches;
+        total.mismatches += t.mismatches, total.nearTies += t.nearTies;
         for (const Mismatch& m : t.first) total.Keep(m);
     }
 
@@ -678,6 +754,7 @@ int main(int argc, char** argv) {
                     WithCommas(c.largestFinite).c_str(), WithCommas(c.invalid).c_str(),
                     WithCommas(c.zeroDivide).c_str(), WithCommas(c.overflow).c_str());
     }
+    std::printf("  %s pairs with a quotient built near a tie of its rounding\n", WithCommas(total.nearTies).c_str());
     std::printf("  %s comparisons, %s negations and absolute values, %s integer conversions\n",
                 WithCommas(total.comparisons).c_str(), WithCommas(total.signChanges).c_str(),
                 WithCommas(total.integers).c_str());

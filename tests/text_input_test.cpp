@@ -199,26 +199,51 @@ void InvalidTokenThenNextLine() {
 }
 
 TEST(TextInputFailureTest, LineSkipStillHappensWhileTheCodeIsPending) {
-    for (const char* input : {"abc def\n7\n", "1,5 2 3\r\n7\r\n"}) {
+    const struct {
+        const char* input;
+        int pending;
+    } cases[] = {
+        {"abc def\n7\n", 106},
+        {"1,5 2 3\r\n7\r\n", 106},
+        {"1e4933 2 3\n7\n", kOverflowPending},  // beyond the range
+    };
+    for (const auto& c : cases) {
         memory_platform::Setup setup;
-        setup.input = input;
+        setup.input = c.input;
         pendingAfterSkip = 0;
         readAfterSkip = -1;
         const memory_platform::Result result = memory_platform::Run(setup, InvalidTokenThenNextLine);
-        EXPECT_EQ(result.status, 0) << input;
-        EXPECT_EQ(pendingAfterSkip, 106) << input;
-        EXPECT_TRUE(SameBits(readAfterSkip, 7)) << input << ": read " << BitsOf(readAfterSkip);
+        EXPECT_EQ(result.status, 0) << c.input;
+        EXPECT_EQ(pendingAfterSkip, c.pending) << c.input;
+        EXPECT_TRUE(SameBits(readAfterSkip, 7)) << c.input << ": read " << BitsOf(readAfterSkip);
     }
 }
 
-TEST(TextInputFailureTest, RealBeyondTheRangeRaisesEOverflowWhileRead) {
-    memory_platform::Setup setup;
-    setup.input = "1.5\n1e4933\n2\n";
-    const memory_platform::Result result = RunSteps(setup, {R(1.5_r), kSkip, kCheck, R(0), kSkip, kCheck});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(MaskAddress(result.error),
-              "Exception EOverflow in module odecompare at XXXXXXXX.\r\nFloating point overflow.\r\n\r\n");
-    EXPECT_EQ(done.size(), 3u) << "the read itself ends the process";
+// Reported like an invalid token, by the check after the line skip, so that
+// the report names the read statement; a later failure of the same
+// statement does not displace it.
+TEST(TextInputFailureTest, RealBeyondTheRangeIsEOverflowAtTheCheckAfterTheLineSkip) {
+    const char kOverflow[] =
+        "Exception EOverflow in module odecompare at XXXXXXXX.\r\nFloating point overflow.\r\n\r\n";
+    const struct {
+        const char* input;
+        Real value;
+    } cases[] = {
+        {"1.5\n1e4933\n2\n", kInfinity},
+        {"1.5\n-2e4932 x y\n2\n", -kInfinity},
+        {"1.5\n1e4933 x", kInfinity},  // the line skip's read then fails
+    };
+    for (const auto& c : cases) {
+        memory_platform::Setup setup;
+        setup.input = c.input;
+        setup.readErrorCode = 21;  // once the input is used up
+        const memory_platform::Result result =
+            RunSteps(setup, {R(1.5_r), kSkip, kCheck, R(c.value), kSkip, kCheck, R(2)});
+        EXPECT_EQ(result.status, 1) << c.input;
+        EXPECT_EQ(MaskAddress(result.error), kOverflow) << c.input;
+        ASSERT_EQ(done.size(), 5u) << c.input << ": the check after the line skip ends the process";
+        EXPECT_TRUE(SameResult(done[3], R(c.value))) << c.input << ": read " << Describe(done[3]);
+    }
 }
 
 TEST(TextInputFailureTest, StandardInputThatCannotBeOpenedLeavesCode104) {

@@ -10,7 +10,10 @@
 //     EINTR, EAGAIN               a passing one: only the N-th call fails;
 //     short                       only the N-th call is cut short: a write
 //                                 takes half of its bytes (at least one), a
-//                                 read returns one byte.
+//                                 read returns one byte;
+//     zero                        the N-th call and every later one returns
+//                                 0: a write takes nothing, a read finds the
+//                                 end of its input.
 //   ODECOMPARE_IO_LOG=PATH appends "read COUNT" or "write COUNT" for every
 //   call as the program sees it (-1 for a failure).
 //
@@ -38,6 +41,7 @@ struct Fault {
     int error = 0;        // the errno of a failing call
     bool lasting = false;
     bool cutShort = false;
+    bool returnsZero = false;
 };
 
 struct Injector {
@@ -80,6 +84,8 @@ Fault ParseFault(const char* text) {
     fault.call = call;
     if (std::strcmp(kind, "short") == 0) {
         fault.cutShort = true;
+    } else if (std::strcmp(kind, "zero") == 0) {
+        fault.returnsZero = true;
     } else {
         fault.error = ErrorNamed(kind, fault.lasting);
         if (fault.error == 0) return Fault{};
@@ -125,6 +131,10 @@ bool CutShort(Direction direction, long call) {
     return injector.fault.direction == direction && injector.fault.cutShort && call == injector.fault.call;
 }
 
+bool ReturnsZero(Direction direction, long call) {
+    return injector.fault.direction == direction && injector.fault.returnsZero && call >= injector.fault.call;
+}
+
 // One line of standard input (or less, up to `capacity`), a byte at a time.
 ssize_t ReadLine(int descriptor, char* buffer, size_t capacity) {
     size_t length = 0;
@@ -144,6 +154,7 @@ extern "C" ssize_t read(int descriptor, void* buffer, size_t capacity) {
     if (descriptor != STDIN_FILENO) return injector.systemRead(descriptor, buffer, capacity);
     const long call = ++injector.reads;
     if (Fails(Direction::Read, call)) return Logged("read", -1);
+    if (ReturnsZero(Direction::Read, call)) return Logged("read", 0);
     if (CutShort(Direction::Read, call) && capacity > 1) capacity = 1;
     return Logged("read", ReadLine(descriptor, static_cast<char*>(buffer), capacity));
 }
@@ -153,6 +164,7 @@ extern "C" ssize_t write(int descriptor, const void* data, size_t size) {
     if (descriptor != STDOUT_FILENO) return injector.systemWrite(descriptor, data, size);
     const long call = ++injector.writes;
     if (Fails(Direction::Write, call)) return Logged("write", -1);
+    if (ReturnsZero(Direction::Write, call)) return Logged("write", 0);
     if (CutShort(Direction::Write, call) && size > 1) size /= 2;
     return Logged("write", injector.systemWrite(descriptor, data, size));
 }

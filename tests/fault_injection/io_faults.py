@@ -8,13 +8,15 @@ there).  For dialogues of tests/transcripts/ (a table of many 128-byte
 blocks; two problems), the N-th read of standard input and the N-th write of
 standard output fail, for every N of the dialogue and one beyond it, with
 each of these kinds:
-  - lasting faults (EIO, ENOSPC, EFBIG, EPIPE): exit status 1 and the report
-    of the code (EIO is I/O error 1005, ENOSPC "Disk full", EFBIG I/O error
-    27, EPIPE I/O error 32); standard output is exactly what the writes
-    before the failing one were handed, or for a read, what the dialogue had
-    written before that read.  A broken pipe on reading is the end of input
-    instead: the run is that of the input's first N - 1 lines, as the model
-    in tests/model/ has it.
+  - lasting faults (EIO, ENOSPC, EFBIG, EPIPE, and calls that return 0 from
+    the N-th on): exit status 1 and the report of the code (EIO is I/O error
+    1005, ENOSPC "Disk full", EFBIG I/O error 27, EPIPE I/O error 32; a write
+    that takes nothing, and so would never end, is reported as EIO);
+    standard output is exactly what the writes before the failing one were
+    handed, or for a read, what the dialogue had written before that read.
+    A broken pipe on reading, and a read that returns 0, are the end of
+    input instead: the run is that of the input's first N - 1 lines, as the
+    model in tests/model/ has it.
   - passing faults (EINTR, EAGAIN) and short reads and writes: exactly the
     transcript and exit status 0.
 Which statement makes each read and write follows from the dialogue's
@@ -51,7 +53,8 @@ INITIAL_VALUE_LINE = "Введите начальное значение фун�
 STEP_COUNT_LINE = "Введите число значений функции на промежутке [a,b]:".encode() + CRLF
 REPEAT_QUESTION = "Сделать еще проверку (Y/N) ".encode()
 
-LASTING = {"EIO": "I/O error 1005", "ENOSPC": "Disk full", "EFBIG": "I/O error 27", "EPIPE": "I/O error 32"}
+LASTING = {"EIO": "I/O error 1005", "ENOSPC": "Disk full", "EFBIG": "I/O error 27", "EPIPE": "I/O error 32",
+           "zero": "I/O error 1005"}
 PASSING = ("EINTR", "EAGAIN", "short")
 
 failures = []
@@ -138,7 +141,10 @@ def run(program, injector, data, fault=None, log=None):
         env["ODECOMPARE_FAULT"] = fault
     if log:
         env["ODECOMPARE_IO_LOG"] = log
-    process = subprocess.run([program], input=data, capture_output=True, env=env, timeout=60)
+    try:
+        process = subprocess.run([program], input=data, capture_output=True, env=env, timeout=20)
+    except subprocess.TimeoutExpired as expired:  # a run that never ends (status None) fails every check
+        return None, expired.stdout or b"", expired.stderr or b""
     return process.returncode, process.stdout, process.stderr
 
 
@@ -184,7 +190,7 @@ def test_dialogue(program, injector, name, addresses):
                     check(label + " leaves the run as it was", (status, out, err) == undisturbed,
                           "status %r, stderr %r, %d of %d bytes" % (status, err[:200], len(out), len(transcript)))
                     continue
-                if direction == "read" and kind == "EPIPE":
+                if direction == "read" and kind in ("EPIPE", "zero"):
                     expected = model.run(b"".join(lines[:number - 1]), "utf8", module.decode())
                     masked = re.sub(rb" at [0-9A-F]{8}\.", b" at ????????.", err)
                     check(label + " is the end of input", (out, masked, status) == expected,
