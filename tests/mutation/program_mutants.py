@@ -23,7 +23,7 @@ MUTANTS = [
     ("zero-divide-reported-as-overflow", "console/failure.cpp",
      "fault == FloatFault::ZeroDivide", "fault == FloatFault::Overflow"),
     ("normal-end-unchecked", "console/failure.cpp", "    IOCheck();  // output that", "    // output that"),
-    ("zero-divide-of-infinity", "console/real.h",
+    ("zero-divide-of-infinity", "console/failure.cpp",
      "if (y == 0 && IsFinite(x)) RaiseFloatFault", "if (y == 0) RaiseFloatFault"),
 
     # The run-time: writing.
@@ -33,8 +33,8 @@ MUTANTS = [
      "output.opened && output.kind == platform::OutputKind::CharacterDevice && ", "output.opened && "),
     ("failed-write-ignored", "console/text_output.cpp", "    if (code != 0) SetIOError(code);\n", ""),
     ("short-write-not-continued", "console/platform_posix.cpp",
-     "            return CodeForErrno(errno);\n        }\n        data += count;",
-     "            return CodeForErrno(errno);\n        }\n        break;\n        data += count;"),
+     "            return CodeForErrno(count < 0 ? errno : EIO);\n        }\n        data += count;",
+     "            return CodeForErrno(count < 0 ? errno : EIO);\n        }\n        break;\n        data += count;"),
     ("eio-keeps-its-number", "console/platform_posix.cpp",
      "case 2: case 3: case 4: case 5: case 100:", "case 2: case 3: case 4: case 100:"),
     ("broken-pipe-signal", "console/platform_posix.cpp", "    signal(SIGPIPE, SIG_IGN);\n", ""),
@@ -66,8 +66,8 @@ MUTANTS = [
      "(token[i + 1] == 'x' || token[i + 1] == 'X')", "token[i + 1] == 'x'"),
     ("scaled-zero-becomes-infinity", "console/scale_by_power_of_ten.cpp", "if (v == 0) return v;", ""),
     ("scale-factors-out-of-order", "console/scale_by_power_of_ten.cpp",
-     "        v = Multiply(v, small);\n        if (medium != 0) v = Multiply(v, kPowersOfTenMedium[medium]);",
-     "        if (medium != 0) v = Multiply(v, kPowersOfTenMedium[medium]);\n        v = Multiply(v, small);"),
+     "        v = v * small;\n        if (medium != 0) v = v * kPowersOfTenMedium[medium];",
+     "        if (medium != 0) v = v * kPowersOfTenMedium[medium];\n        v = v * small;"),
 
     # The number format.
     ("half-down-rounding", "console/number_format.cpp",
@@ -92,8 +92,8 @@ MUTANTS = [
     ("euler-x-times-y-h", "solution/march.cpp",
      "A::Multiply(RightHandSide<A>(x, node.yEuler), h)", "A::Multiply(x, A::Multiply(node.yEuler, h))"),
     ("step-from-quotients", "solution/march.cpp",
-     "Divide(Subtract(problem.b, problem.a), static_cast<Real>(problem.m))",
-     "Subtract(Divide(problem.b, static_cast<Real>(problem.m)), Divide(problem.a, static_cast<Real>(problem.m)))"),
+     "Divide(Subtract(b, a), static_cast<Real>(m))",
+     "Subtract(Divide(b, static_cast<Real>(m)), Divide(a, static_cast<Real>(m)))"),
     ("abscissa-from-index", "solution/march.cpp",
      "        node = next;\n",
      "        node = next;\n        node.x = Add(problem.a, Multiply(static_cast<Real>(step + 1), h));\n"),
