@@ -21,15 +21,22 @@ target_link_options(odecompare PRIVATE
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['odecompare_host_read','odecompare_host_write']"
   -sUSE_OFFSET_CONVERTER=1
   -sFILESYSTEM=0
-  -flto
+  -flto -mbulk-memory
+  "-sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0"
   --js-library ${web_library})
 set_property(TARGET odecompare APPEND PROPERTY LINK_DEPENDS ${web_library})
 
 # The program's files are optimized together (link-time optimization): the
 # march, the table and the run-time's writes inline into each other, which
-# makes the module about a tenth faster.
+# makes the module about a tenth faster.  Copies of a length known only at
+# run time are the engine's own (bulk memory: node 12.5 and later, Chromium
+# 75 and later), not the C library's loop, which copies byte by byte where
+# source and destination are aligned differently, as the table's pieces are.
+# The optimizer after the link (wasm-opt) keeps a function with a single
+# caller that the compiler kept out of line (the march's step: see
+# solution/march.cpp), instead of inlining it.
 foreach(target odecompare program_logic console_core console_platform text_to_oem)
-  target_compile_options(${target} PRIVATE -flto)
+  target_compile_options(${target} PRIVATE -flto -mbulk-memory)
 endforeach()
 
 # Debian's emscripten runs its JavaScript tools with node, which finds

@@ -60,9 +60,12 @@
 // dividend over zero).
 //
 // The 64x64 -> 128-bit product and the 128/64-bit division use the
-// compiler's unsigned __int128 where it has one (64-bit targets), and
-// otherwise (32-bit targets, or with SOFTWARE_REAL_WITHOUT_INT128 defined, so
-// that the tests check that form too) standard C++ on 32-bit halves.
+// compiler's unsigned __int128 where it has one on a 64-bit processor, and
+// otherwise standard C++ on 32-bit halves: on 32-bit targets; in
+// WebAssembly, which has the type but whose products and quotients are calls
+// into the compiler's run-time library, slower than the halves inline; and
+// with SOFTWARE_REAL_WITHOUT_INT128 defined, so that the tests check that
+// form too.
 #pragma once
 
 #include <bit>
@@ -141,7 +144,7 @@ struct Wide {
     std::uint64_t low;
 };
 
-#if defined(__SIZEOF_INT128__) && !defined(SOFTWARE_REAL_WITHOUT_INT128)
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__) && !defined(SOFTWARE_REAL_WITHOUT_INT128)
 constexpr bool kWideArithmeticOnInt128 = true;  // the form, for the build's configure step
 __extension__ typedef unsigned __int128 UnsignedInt128;
 

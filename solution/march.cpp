@@ -81,6 +81,26 @@ bool AllFinite(const Node& node) {
 // alive only here, not across the march's loop.
 [[gnu::noinline]] Real StepOf(Real a, Real b, std::int32_t m) { return Divide(Subtract(b, a), static_cast<Real>(m)); }
 
+// A WebAssembly engine optimizes a function for its next calls, never the
+// call that is running: a loop that runs for the whole march in one call
+// stays in the engine's first, unoptimized code.  So there each step is a
+// call of its own; elsewhere it is inline.
+#if defined(__wasm__)
+[[gnu::noinline]]
+#else
+[[gnu::always_inline]] inline
+#endif
+Node NextNode(const Node& node, Real h, bool startsFinite) {
+    Node next;
+    if (__builtin_expect(startsFinite, 1)) {
+        next = Step<PlainArithmetic>(node, h);
+        if (__builtin_expect(!AllFinite(next), 0)) next = CheckedStep(node, h);
+    } else {
+        next = CheckedStep(node, h);
+    }
+    return next;
+}
+
 }  // namespace
 
 void March(Problem problem) {
@@ -91,14 +111,7 @@ void March(Problem problem) {
 
     const bool startsFinite = AllFinite(node) && IsFinite(h);
     for (std::int32_t step = 0; step < problem.m; ++step) {
-        Node next;
-        if (__builtin_expect(startsFinite, 1)) {
-            next = Step<PlainArithmetic>(node, h);
-            if (__builtin_expect(!AllFinite(next), 0)) next = CheckedStep(node, h);
-        } else {
-            next = CheckedStep(node, h);
-        }
-        node = next;
+        node = NextNode(node, h, startsFinite);
         WriteTableRow(node);
     }
 }

@@ -733,11 +733,8 @@ int main(int argc, char** argv) {
         for (const Mismatch& m : t.first) total.Keep(m);
     }
 
-#if defined(__SIZEOF_INT128__) && !defined(SOFTWARE_REAL_WITHOUT_INT128)
-    const char* form = "the compiler's 128-bit integer";
-#else
-    const char* form = "standard C++ on 32-bit halves";
-#endif
+    const char* form = software_real_detail::kWideArithmeticOnInt128 ? "the compiler's 128-bit integer"
+                                                                      : "standard C++ on 32-bit halves";
     std::printf("The software real (wide arithmetic: %s) against the x87:\n", form);
     std::printf("%s operand pairs, seed %llu, %llu threads, %.1f s\n", WithCommas(pairs).c_str(),
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(threads), seconds);

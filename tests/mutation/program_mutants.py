@@ -95,8 +95,9 @@ MUTANTS = [
      "Divide(Subtract(b, a), static_cast<Real>(m))",
      "Subtract(Divide(b, static_cast<Real>(m)), Divide(a, static_cast<Real>(m)))"),
     ("abscissa-from-index", "solution/march.cpp",
-     "        node = next;\n",
-     "        node = next;\n        node.x = Add(problem.a, Multiply(static_cast<Real>(step + 1), h));\n"),
+     "        node = NextNode(node, h, startsFinite);\n",
+     "        node = NextNode(node, h, startsFinite);\n"
+     "        node.x = Add(problem.a, Multiply(static_cast<Real>(step + 1), h));\n"),
     ("overflow-shown-as-infinity", "solution/march.cpp",
      "if (__builtin_expect(!AllFinite(next), 0)) next = CheckedStep(node, h);", ""),
 
