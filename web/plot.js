@@ -1,7 +1,8 @@
 // The plot of the last table: the three methods' values against x and the
 // exact solution y(x) = y0·exp((x² − a²)/2), drawn with uPlot (the page
 // loads it as the global uPlot); under it, each method's error at the last
-// row.
+// row, all three in one notation with four significant digits, so that they
+// compare at a glance (2.293e-1, 6.435e-3, 1.127e-5).
 //
 // a and y0 are the answers the student typed when they agree with the
 // table's starting row (which shows them rounded, to 3 and 6 decimals), and
@@ -73,6 +74,10 @@ function formatNumber(value) {
   return Math.abs(value) >= 1e-3 && Math.abs(value) < 1e6 ? value.toPrecision(7) : value.toExponential(3);
 }
 
+export function formatError(value) {
+  return Number.isFinite(value) ? value.toExponential(3) : String(value);
+}
+
 export function createPlot(container, errorsElement) {
   let plot = null;
   let markers = true;  // a marker at each row of a short table
@@ -83,12 +88,12 @@ export function createPlot(container, errorsElement) {
   }
 
   function showErrors(table, start) {
-    const { x, exact, errors } = lastRowErrors(table, start);
+    const { exact, errors } = lastRowErrors(table, start);
+    const [x, ...values] = table.lastTexts;
     const rows = kSeriesLabels.slice(0, 3).map(
-      (label, i) => `<tr><th scope="row">${label}</th><td>${formatNumber(table.last[i + 1])}</td>` +
-        `<td>${formatNumber(errors[i])}</td></tr>`);
+      (label, i) => `<tr><th scope="row">${label}</th><td>${values[i]}</td><td>${formatError(errors[i])}</td></tr>`);
     errorsElement.innerHTML =
-      `<caption>At the last row, x = ${formatNumber(x)}; exact y = ${formatNumber(exact)}</caption>` +
+      `<caption>At the last row, x = ${x}; exact y = ${formatNumber(exact)}</caption>` +
       '<tr><th scope="col">method</th><th scope="col">y</th><th scope="col">error</th></tr>' + rows.join('');
   }
 

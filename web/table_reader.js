@@ -23,12 +23,14 @@ export function cellValue(text) {
   return Number(trimmed);
 }
 
-// [x, euler, eulerCauchy, rungeKutta] for a row line, or null.
+// A row line's four cells (x, euler, eulerCauchy, rungeKutta): {texts, as
+// the table shows them, and values}, or null.
 export function parseRow(line) {
   const cells = line.split('|');
   if (cells.length !== 6 || cells[0] !== '' || cells[5] !== '') return null;
-  const values = cells.slice(1, 5).map(cellValue);
-  return values.some(Number.isNaN) ? null : values;
+  const texts = cells.slice(1, 5).map((cell) => cell.trim());
+  const values = texts.map(cellValue);
+  return values.some(Number.isNaN) ? null : { texts, values };
 }
 
 export function createTableReader(maxRows = 1 << 16) {
@@ -37,12 +39,13 @@ export function createTableReader(maxRows = 1 << 16) {
   let table = null;
 
   function startTable() {
-    table = { columns: [[], [], [], []], first: null, last: null, rowCount: 0, stride: 1 };
+    table = { columns: [[], [], [], []], first: null, last: null, lastTexts: null, rowCount: 0, stride: 1 };
   }
 
-  function addRow(values) {
+  function addRow({ texts, values }) {
     if (table.first === null) table.first = values;
     table.last = values;
+    table.lastTexts = texts;
     if (table.rowCount++ % table.stride !== 0) return;
     table.columns.forEach((column, i) => column.push(values[i]));
     if (table.columns[0].length >= maxRows) {
@@ -58,8 +61,8 @@ export function createTableReader(maxRows = 1 << 16) {
       return;
     }
     if (table === null) return;
-    const values = parseRow(line);
-    if (values !== null) addRow(values);
+    const row = parseRow(line);
+    if (row !== null) addRow(row);
   }
 
   return {
@@ -70,7 +73,8 @@ export function createTableReader(maxRows = 1 << 16) {
       lines.forEach(readLine);
     },
     // The last table: {columns: [xs, euler, eulerCauchy, rungeKutta] (the
-    // rows kept), first, last (whole rows), rowCount}, or null before one.
+    // rows kept), first, last (whole rows), lastTexts (the last row's cells
+    // as the table shows them), rowCount}, or null before one.
     table() {
       return table;
     },

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { lastRowErrors, plotData, startOf } from '../plot.js';
+import { formatError, lastRowErrors, plotData, startOf } from '../plot.js';
 import { cellValue, createTableReader } from '../table_reader.js';
 import { createTranscript } from '../transcript.js';
 
@@ -130,6 +130,24 @@ test('the exact solution starts from the typed answers only when the table shows
   const { exact, errors } = lastRowErrors(table, { a: 0, y0: 1 });
   assert.ok(Math.abs(exact - 1.6487212707001282) < 1e-15);
   assert.deepEqual(errors.map((error) => error.toFixed(7)), ['0.2292873', '0.0064353', '0.0000113']);
+  // Shown in one notation, four significant digits each.
+  assert.deepEqual(errors.map(formatError), ['2.293e-1', '6.435e-3', '1.127e-5']);
+});
+
+test('an error shown: four significant digits, whatever its size', () => {
+  for (const [value, text] of [
+    [0.2292872707, '2.293e-1'], [12.5, '1.250e+1'], [59237940722.55, '5.924e+10'],
+    [0.00099995, '1.000e-3'],  // the double lies above the tie: a carry into the next power
+    [0, '0.000e+0'], [Infinity, 'Infinity'], [NaN, 'NaN'],
+  ]) assert.equal(formatError(value), text, String(value));
+});
+
+test('the last row’s cells as the table shows them', () => {
+  for (const [name, texts] of [
+    ['m4_table', ['1.000', '1.419434', '1.642286', '1.648710']],
+    ['wide_cells', ['12.500', '2510380.265625', '158562183.327301', '59237940722.550009']],
+    ['scientific_values', ['1.000', '2.839E+0036', '3.285E+0036', '3.297E+0036']],
+  ]) assert.deepEqual(readTable(transcript(name), 50).lastTexts, texts, name);
 });
 
 test('the plot data run up in x, with the exact solution between the rows', () => {
