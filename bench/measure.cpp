@@ -3,9 +3,9 @@
 //   measure [--stdin FILE] (--stdout FILE | --stdout-pipe) -- PROGRAM [ARG...]
 //
 // Standard input comes from FILE (default: /dev/null).  Standard output goes
-// to FILE, created afresh before the clock starts, or into a pipe drained by
-// a consumer process that discards what it reads.  Standard error is the
-// runner's own.  When the child has ended, one line is printed:
+// to FILE, created afresh before the clock starts (a device is opened as it
+// is), or into a pipe drained by a consumer process that discards what it
+// reads.  Standard error is the runner's own.  When the child has ended, one line is printed:
 //
 //   WALL USER SYS MAXRSS STATUS
 //
@@ -15,6 +15,7 @@
 // time is not counted.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
         close(ends[0]);
         outputFd = ends[1];
     } else {
-        unlink(output);
+        // Only a regular file is made afresh: a device such as /dev/null
+        // must stay what it is.
+        struct stat status;
+        if (lstat(output, &status) == 0 && S_ISREG(status.st_mode)) unlink(output);
         outputFd = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (outputFd < 0) Fail(output);
     }

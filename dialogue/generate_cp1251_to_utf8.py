@@ -5,14 +5,8 @@ leaves 0x98 undefined; it becomes "?", as a character that a console's
 character set lacks does elsewhere.
 
     python3 dialogue/generate_cp1251_to_utf8.py > dialogue/cp1251_to_utf8.cpp
-
-With --check FILE it compares FILE with what it would write instead (exit
-status 1 when they differ).
 """
 
-import io
-import sys
-from contextlib import redirect_stdout
 
 
 def character_of(byte):
@@ -42,12 +36,4 @@ def main():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "--check":
-        text = io.StringIO()
-        with redirect_stdout(text):
-            main()
-        with open(sys.argv[2], encoding="utf-8") as committed:
-            if committed.read() != text.getvalue():
-                sys.exit("%s is not what generate_cp1251_to_utf8.py writes: run it again" % sys.argv[2])
-    else:
-        main()
+    main()

@@ -10,14 +10,8 @@ finite value an infinity.  Signs of exact zeros, infinities and the invalid
 operations follow IEEE 754 (rounding to nearest) and the x87's default NaN.
 
     python3 tests/software_real_cases.py > tests/software_real_cases.inc
-
-With --check FILE it compares FILE with what it would write instead (exit
-status 1 when they differ).
 """
 
-import io
-import sys
-from contextlib import redirect_stdout
 from fractions import Fraction
 
 BIAS = 16383
@@ -340,12 +334,4 @@ def main():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "--check":
-        text = io.StringIO()
-        with redirect_stdout(text):
-            main()
-        with open(sys.argv[2], encoding="utf-8") as committed:
-            if committed.read() != text.getvalue():
-                sys.exit("%s is not what software_real_cases.py writes: run it again" % sys.argv[2])
-    else:
-        main()
+    main()

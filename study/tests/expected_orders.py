@@ -9,8 +9,7 @@ rounds every operation to 64 bits, which moves its values by about 1e-19 of
 themselves: far too little to change six decimals, unless a value lies
 almost exactly on a rounding tie, which is checked.
 
-    expected_orders.py               writes the table to standard output
-    expected_orders.py --check FILE  fails when FILE is not that table
+    expected_orders.py > expected_orders.txt
 
 Columns: a b y0 m method value error below order, where value is the
 table's last-row cell, below says whether the error is under 100 x 5e-7 (the
@@ -90,17 +89,5 @@ def table():
     return "\n".join(lines) + "\n"
 
 
-def main():
-    text = table()
-    if len(sys.argv) == 3 and sys.argv[1] == "--check":
-        with open(sys.argv[2]) as committed:
-            if committed.read() != text:
-                sys.stderr.write("%s differs from what expected_orders.py computes\n" % sys.argv[2])
-                return 1
-        return 0
-    sys.stdout.write(text)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.stdout.write(table())

@@ -53,9 +53,9 @@ class ListFault(Exception):
 
 
 def load_list(path):
-    spec = importlib.util.spec_from_file_location("mutant_list", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("mutant_list", path)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     for field in ("DESCRIPTION", "CONFIGURE", "TARGETS", "TEST", "MUTANTS"):
         if not hasattr(module, field):
             raise SystemExit("%s: no %s" % (path, field))
