@@ -81,10 +81,10 @@ bool AllFinite(const Node& node) {
 // alive only here, not across the march's loop.
 [[gnu::noinline]] Real StepOf(Real a, Real b, std::int32_t m) { return Divide(Subtract(b, a), static_cast<Real>(m)); }
 
-// A WebAssembly engine optimizes a function for its next calls, never the
-// call that is running: a loop that runs for the whole march in one call
-// stays in the engine's first, unoptimized code.  So there each step is a
-// call of its own; elsewhere it is inline.
+// V8 (node, Chromium) optimizes a WebAssembly function for its next calls,
+// never for the call that is running: a loop that runs for the whole march
+// in one call would stay in its first, unoptimized code.  So in WebAssembly
+// each step is a call of its own; elsewhere it is inline.
 #if defined(__wasm__)
 [[gnu::noinline]]
 #else
