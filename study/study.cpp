@@ -4,7 +4,6 @@
 
 #include "study/excerpt.h"
 #include "study/messages.h"
-
 #include "study/odecompare_dialogue.h"
 
 namespace study {
