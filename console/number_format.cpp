@@ -134,13 +134,37 @@ constexpr std::size_t kShortField = 32;
 
 // Writes value % 10^decimals as exactly `decimals` digits, a point, and
 // value / 10^decimals, backwards ending at `end`; returns where they begin.
-// Inlined, so that a constant `decimals` turns the divisions into
-// multiplications.
-[[gnu::always_inline]] inline char* WriteSplitBackwards(std::uint64_t value, int decimals, char* end) {
-    const std::uint64_t scale = kPowersOfTen[decimals];
+template <int decimals>
+char* WriteSplitBackwards(std::uint64_t value, char* end) {
+    constexpr std::uint64_t scale = kPowersOfTen[decimals];  // a constant: the divisions become multiplications
     char* begin = WriteDigitsBackwards(value % scale, decimals, end);
     *--begin = '.';
     return WriteDigitsBackwards(value / scale, 1, begin);
+}
+
+// The same for any count of decimals that a string of 19 digits can show
+// (1 to 18: the integer part has a digit at least).
+[[gnu::always_inline]] inline char* WriteSplitBackwards(std::uint64_t value, int decimals, char* end) {
+    switch (decimals) {
+        case 1: return WriteSplitBackwards<1>(value, end);
+        case 2: return WriteSplitBackwards<2>(value, end);
+        case 3: return WriteSplitBackwards<3>(value, end);
+        case 4: return WriteSplitBackwards<4>(value, end);
+        case 5: return WriteSplitBackwards<5>(value, end);
+        case 6: return WriteSplitBackwards<6>(value, end);
+        case 7: return WriteSplitBackwards<7>(value, end);
+        case 8: return WriteSplitBackwards<8>(value, end);
+        case 9: return WriteSplitBackwards<9>(value, end);
+        case 10: return WriteSplitBackwards<10>(value, end);
+        case 11: return WriteSplitBackwards<11>(value, end);
+        case 12: return WriteSplitBackwards<12>(value, end);
+        case 13: return WriteSplitBackwards<13>(value, end);
+        case 14: return WriteSplitBackwards<14>(value, end);
+        case 15: return WriteSplitBackwards<15>(value, end);
+        case 16: return WriteSplitBackwards<16>(value, end);
+        case 17: return WriteSplitBackwards<17>(value, end);
+    }
+    return WriteSplitBackwards<18>(value, end);
 }
 
 // Fixed-point in every case: shown positions beyond the string are zeros,
@@ -208,12 +232,7 @@ std::size_t FormatReal(Real value, int width, int decimals, char* out) {
             const std::size_t field = static_cast<std::size_t>(width) > length ? width : length;
             if (field <= kShortField) {
                 std::memset(out, ' ', kShortField);
-                char* begin;
-                switch (decimals) {
-                    case 3: begin = WriteSplitBackwards(shown, 3, out + field); break;  // the abscissa
-                    case 6: begin = WriteSplitBackwards(shown, 6, out + field); break;  // a method cell
-                    default: begin = WriteSplitBackwards(shown, decimals, out + field);
-                }
+                char* const begin = WriteSplitBackwards(shown, decimals, out + field);
                 if (negative) begin[-1] = '-';
                 return field;
             }

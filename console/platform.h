@@ -1,10 +1,14 @@
 // The operating-system services that the console run-time stands on.
 //
 // Everything above this interface is shared by every build; each build links
-// exactly one implementation of it (POSIX, Win32, or the in-memory one that
-// the tests and the fuzzing harness use).  Error codes returned here are
-// already in the run-time's numbering (see the README), never raw errno or
-// GetLastError values.
+// exactly one implementation of it: a folder of platform/ (linux, win32,
+// web), chosen by the CMake variable ODECOMPARE_PLATFORM, or the in-memory
+// one that the tests and the fuzzing harness use (tests/support/).  The same
+// folder implements TextToOem (charset/text_to_oem.h).  DEVELOPING.md's
+// "Porting" says what a new platform provides and which tests prove it.
+//
+// Error codes returned here are already in the run-time's numbering (see the
+// README), never raw errno or GetLastError values.
 #pragma once
 
 #include <cstddef>

@@ -24,7 +24,7 @@
 // when it is not does the operation call its slow path, which tells a fault
 // from an infinity carried along and reports the fault at the address the
 // call returns to.  So that every operation names a statement of its own,
-// the slow path is built as the I/O check's is (console/io_error.h): a call
+// the slow path is built as the I/O check's is (console/io_check.h): a call
 // of a function that never returned would be merged with every other one,
 // so it is declared as returning, and its result is consumed after the call.
 #pragma once
@@ -109,7 +109,7 @@ constexpr Real kInfinity = RealFromBits(0x7FFF, std::uint64_t{1} << 63);
 enum class FloatFault { InvalidOp, ZeroDivide, Overflow };
 
 // Ends the process with the run-time error of the fault, reported at
-// `codeAddress`.
+// `codeAddress`.  It and the slow paths below are in console/real.cpp.
 [[noreturn]] void RaiseFloatFault(FloatFault fault, const void* codeAddress);
 
 // The slow paths of the checks, for a result that is not finite: when it is a

@@ -3,11 +3,13 @@
 // Input is read as bytes.  A byte 0x1A, like the real end of the input, is
 // the end of input: it is never consumed, and once met every later read meets
 // it again.  A read statement is one or more Read... calls, usually closed by
-// SkipRestOfLine(), then IOCheck().  While a code is pending, the reads of
-// numbers and bytes do nothing and yield 0; the line skip still consumes the
-// rest of the line, unless the stream itself has failed.
+// SkipRestOfLine(), then the I/O check (console/statements.h).  While a code
+// is pending, the reads of numbers and bytes do nothing and yield 0; the line
+// skip still consumes the rest of the line, unless the stream itself has
+// failed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "console/real.h"

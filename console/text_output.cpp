@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "console/io_error.h"
-#include "console/number_format.h"
 #include "console/platform.h"
 
 namespace {
@@ -63,12 +62,6 @@ void Append(const char* data, std::size_t size) {
 
 void WriteText(std::string_view text) {
     if (Usable()) Append(text.data(), text.size());
-}
-
-void WriteReal(Real value, int width, int decimals) {
-    if (!Usable()) return;
-    char text[kFormattedRealCapacity];
-    Append(text, FormatReal(value, width, decimals, text));
 }
 
 void WriteLineEnd() { WriteText("\r\n"); }

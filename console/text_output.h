@@ -1,8 +1,8 @@
 // Standard output, as the program's write statements see it.
 //
 // A write statement is a sequence of Write... calls closed by
-// EndWriteStatement() and then IOCheck().  Standard output is opened on first
-// use.  Text collects in a buffer of 128 bytes that is written whenever it
+// EndWriteStatement() and then the I/O check (console/statements.h).
+// Standard output is opened on first use.  Text collects in a buffer of 128 bytes that is written whenever it
 // fills; when standard output is a character device (a console, a terminal)
 // it is also written at the end of every statement, so a prompt is visible
 // before its answer is read.  After a failure the rest of the statement
@@ -12,26 +12,15 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/io_error.h"
-#include "console/real.h"
-
 constexpr std::size_t kOutputBufferSize = 128;
 
 void WriteText(std::string_view text);
-void WriteReal(Real value, int width, int decimals);
 void WriteLineEnd();  // CR LF
 void EndWriteStatement();
 void FlushOutput();  // an explicit flush: the pending text is written now
 
-// A write statement of one whole line, checked.
-[[gnu::always_inline]] inline void WriteLineStatement(std::string_view line) {
-    WriteText(line);
-    WriteLineEnd();
-    EndWriteStatement();
-    IOCheck();
-}
-
-// Before a failure report: writes what is pending, ignoring any failure.
+// Before a failure report (console/failure.h): writes what is pending,
+// ignoring any failure.
 void WritePendingOutputForReport();
 
 // Forgets the stream's state (the tests and the fuzzing harness run many

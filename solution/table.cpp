@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "console/io_error.h"
+#include "charset/cp1251.h"
+#include "charset/text_to_oem.h"
 #include "console/number_format.h"
-#include "console/text_output.h"
-#include "dialogue/cp1251.h"
-#include "dialogue/text_to_oem.h"
+#include "console/statements.h"
+#include "solution/problem.h"
 
 namespace {
 
@@ -35,15 +35,17 @@ void WriteTableRow(const Node& node) {
         std::memcpy(end, piece.data(), piece.size());
         end += piece.size();
     };
+    const auto putCell = [&end, &put](Real value) {
+        end += FormatReal(value, kMethodCellWidth, kMethodDecimals, end);
+        put("    |");
+    };
     put("| ");
-    end += FormatReal(node.x, 0, 3, end);
+    end += FormatReal(node.x, kAbscissaWidth, kAbscissaDecimals, end);
     put(" |");
-    end += FormatReal(node.yEuler, 12, 6, end);
-    put("    |");
-    end += FormatReal(node.yEulerCauchy, 12, 6, end);
-    put("    |");
-    end += FormatReal(node.yRungeKutta, 12, 6, end);
-    put("    |\r\n");  // the line end, as WriteLineEnd would add it
+    putCell(node.yEuler);
+    putCell(node.yEulerCauchy);
+    putCell(node.yRungeKutta);
+    put("\r\n");  // the line end, as WriteLineEnd would add it
     WriteText(std::string_view(line, static_cast<std::size_t>(end - line)));
     EndWriteStatement();
     IOCheck();

@@ -2,7 +2,7 @@
 // 1251 at compile time.  Code page 1251 puts А..Я at 0xC0..0xDF and а..я at
 // 0xE0..0xFF, in alphabetical order without Ё; Ё is 0xA8 and ё is 0xB8;
 // ASCII is unchanged.
-#include "dialogue/cp1251.h"
+#include "charset/cp1251.h"
 
 #include <gtest/gtest.h>
 

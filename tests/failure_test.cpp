@@ -8,8 +8,10 @@
 #include <regex>
 #include <string>
 
-#include "console/io_error.h"
+#include "console/io_check.h"
+#include "console/number_format.h"
 #include "console/real.h"
+#include "console/run_time.h"
 #include "console/text_output.h"
 #include "tests/support/memory_platform.h"
 #include "tests/support/real_bits.h"
@@ -151,7 +153,8 @@ void WriteThenFault() {
     IOCheck();
     const Real result = Apply(faultCase.operation, faultCase.x, faultCase.y);
     returnedFromOperation = true;
-    WriteReal(result, 12, 6);
+    char text[kFormattedRealCapacity];
+    WriteText(std::string_view(text, FormatReal(result, 12, 6, text)));
     EndWriteStatement();
     IOCheck();
     EndNormally(0);

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/io_error.h"
+#include "console/io_check.h"
+#include "console/run_time.h"
 #include "tests/support/memory_platform.h"
 #include "tests/support/real_bits.h"
 

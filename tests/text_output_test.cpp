@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/io_error.h"
+#include "console/io_check.h"
+#include "console/run_time.h"
 #include "console/text_input.h"
 #include "tests/support/memory_platform.h"
 
@@ -110,7 +111,7 @@ void PromptsAndFlushes() {
     EndWriteStatement();
     IOCheck();
     WriteText("b = ");
-    WriteReal(1, 12, 6);
+    WriteText("    1.000000");
     WriteLineEnd();
     FlushOutput();
     IOCheck();

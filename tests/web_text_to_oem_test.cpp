@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/cp1251.h"
-#include "dialogue/text_to_oem.h"
+#include "charset/cp1251.h"
+#include "charset/text_to_oem.h"
 
 namespace {
 

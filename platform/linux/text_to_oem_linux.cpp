@@ -1,4 +1,4 @@
-// On POSIX systems the console's code page is the character set of the
+// On Linux the console's code page is the character set of the
 // user's locale.  Only LC_CTYPE is taken from the environment, through a
 // locale object of its own, so nothing else in the process depends on it.
 // The C/POSIX locale's set is ASCII, which has no Cyrillic letters at all:
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dialogue/text_to_oem.h"
+#include "charset/text_to_oem.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The POSIX side of the platform layer.
+// The Linux side of the platform layer: the GNU C library's calls on the
+// standard descriptors, and the ELF program's own name and load address.
 //
 // Error codes: an errno that has a message of its own in the run-time takes
 // that message's code (ENOENT 2, EMFILE/ENFILE 4, EACCES/EPERM 5,

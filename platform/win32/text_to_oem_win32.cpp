@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "dialogue/text_to_oem.h"
+#include "charset/text_to_oem.h"
 
 std::string TextToOem(std::string_view ansiText) {
     assert(ansiText.size() <= 255);

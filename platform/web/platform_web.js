@@ -1,4 +1,4 @@
-// The host functions of console/platform_web.cpp (an emscripten library).
+// The host functions of platform_web.cpp (an emscripten library).
 //
 // Each forwards to Module.host, the object that whoever starts the module
 // passes to it: the page's Web Worker (web/worker.js) or the command-line

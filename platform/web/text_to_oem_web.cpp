@@ -4,8 +4,8 @@
 // from a table, instead of a conversion library compiled into the module.
 #include <cassert>
 
-#include "dialogue/cp1251_to_utf8.h"
-#include "dialogue/text_to_oem.h"
+#include "charset/cp1251_to_utf8.h"
+#include "charset/text_to_oem.h"
 
 std::string TextToOem(std::string_view ansiText) {
     assert(ansiText.size() <= 255);

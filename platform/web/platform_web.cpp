@@ -3,7 +3,7 @@
 // The module has no operating system of its own: its host (the page's Web
 // Worker, or the command-line host under node) gives it the three standard
 // streams and ends the process, through the few functions below, which
-// console/platform_web.js forwards to the host.  Error codes come from the
+// platform_web.js forwards to the host.  Error codes come from the
 // host already in the run-time's numbering.
 //
 // A read waits for the host's answer: when no input has arrived yet, the
