@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "solution/table.h"
 #include "study/answers.h"
 #include "study/messages.h"
 
@@ -177,6 +178,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, StudyRequest& r
 }
 
 std::string HelpText() {
+    static_assert(kMethodDecimals == 6 && kAbscissaDecimals == 3, "the help speaks of the table's decimals");
     return Tr(R"(Usage: odecompare-study [OPTION]... A B Y0 M [M]...
   or:  odecompare-study [OPTION]... --doublings N A B Y0 M
 Runs odecompare on y' = x*y, y(A) = Y0 over [A, B] for every number of steps

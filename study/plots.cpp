@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "solution/table.h"
 #include "study/cells.h"
 #include "study/child_process.h"
 #include "study/excerpt.h"
@@ -216,6 +217,7 @@ std::string StepTics(const StudyResult& result, const Span& steps, bool text) {
 
 // What the line of the table's limit is called: 5e-5 wherever the cells show
 // six decimals.
+static_assert(kMethodDecimals == 6, "the limit's title speaks of six decimals: 100 x half a unit of the last");
 std::string LimitTitle(const StudyResult& result) {
     for (const Refinement& refinement : result.refinements) {
         for (const MethodError& error : refinement.errors) {

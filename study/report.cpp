@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "solution/table.h"
 #include "study/messages.h"
 
 namespace study {
@@ -231,6 +232,7 @@ std::string FormatReport(const StudyRequest& request, const std::vector<Refineme
         for (const MethodError& error : refinement.errors) anyBelow = anyBelow || (error.measured && error.belowTable);
     }
     if (anyBelow) {
+        static_assert(kMethodDecimals == 6, "the note below speaks of six decimals");
         report += "\n";
         report += Tr("* below what the table can show: less than 100 times half a unit of the\n"
                      "  cell's last digit (100 x 5e-7 = 5e-5 for six decimals), so mostly the\n"

@@ -1,5 +1,8 @@
 // Reads odecompare's comparison tables out of its standard output.
 //
+// The table's format is odecompare's own, declared in solution/table.h; this
+// reader follows it.
+//
 // The output is the dialogue's prompts, then for every problem a table: five
 // header lines, then rows, each followed by a separator line, then the
 // repeat question.  Every line ends with CR LF.  The prompts and the fourth

@@ -1,6 +1,7 @@
 // Reads the tables out of odecompare's standard output as it arrives, for
 // the page's plot: the rows of the last table, each the abscissa and the
-// three methods' values.
+// three methods' values.  The table's format is the program's, declared in
+// solution/table.h; this reader follows it.
 //
 // A table begins with the header's first line (which follows the prompt
 // "m = " on the same line of output); a row is a line of four cells between

@@ -208,6 +208,63 @@ TEST(TableReader, TableCutByAFailure) {
     EXPECT_EQ(report->message, "Floating point overflow.");
 }
 
+// The reader on the output of the program itself, run now (the table's
+// format is solution/table.h's): read in pieces as it comes.
+struct ProgramCase {
+    const char* name;
+    const char* answers;
+    long rows;
+    bool ended;  // false: cut short by odecompare's failure
+    const char* firstX;
+    const char* lastX;
+    const char* lastRungeKutta;
+};
+
+void PrintTo(const ProgramCase& run, std::ostream* out) { *out << run.name; }
+
+class ProgramTables : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramTables, RowsAsPrinted) {
+    const ProgramCase& run = GetParam();
+    const study_test::StudyRun program = study_test::RunProcess(
+        {"/bin/sh", "-c", std::string("printf '") + run.answers + "' | exec \"$0\"", study_test::OdecomparePath()});
+    long rows = 0;
+    TableRow first, last;
+    study::TableReader reader([&](int table, long row, const TableRow& cells) {
+        EXPECT_EQ(table, 0);
+        EXPECT_EQ(row, rows);
+        if (rows++ == 0) first = cells;
+        last = cells;
+    });
+    const std::string_view output = program.output;
+    for (std::size_t at = 0; at < output.size(); at += 1000) reader.Feed(output.substr(at, 1000));
+    reader.Finish();
+    ASSERT_EQ(reader.TablesStarted(), 1);
+    EXPECT_FALSE(reader.Malformed());
+    EXPECT_EQ(reader.TableEnded(0), run.ended);
+    EXPECT_EQ(program.status, run.ended ? 0 : 1);
+    EXPECT_EQ(rows, run.rows);
+    EXPECT_EQ(first.x, run.firstX);
+    EXPECT_EQ(last.x, run.lastX);
+    EXPECT_EQ(last.rungeKutta, run.lastRungeKutta);
+}
+
+// The Runge-Kutta values: the method's own example, the table cut where the
+// values leave the 80-bit range (about 1.19e4932), and for the long tables
+// y0 exp((b^2 - a^2) / 2) to six decimals, which h = 1/20000 leaves as it is.
+// Downwards, the 20000 additions of h end a little below 0 (as the model in
+// tests/model/ computes them), shown as -0.000.
+const ProgramCase kProgramCases[] = {
+    {"short", "0\\n1\\n1\\n4\\nN\\n", 5, true, "0.000", "1.000", "1.648710"},
+    {"b_below_a", "1\\n0\\n1\\n4\\nN\\n", 5, true, "1.000", "0.000", "0.606532"},
+    {"failing", "0\\n10\\n1e4925\\n10\\nN\\n", 6, false, "0.000", "5.000", "8.855E+4929"},
+    {"long", "0\\n1\\n1\\n20000\\nN\\n", 20001, true, "0.000", "1.000", "1.648721"},
+    {"long_b_below_a", "1\\n0\\n1\\n20000\\nN\\n", 20001, true, "1.000", "-0.000", "0.606531"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramTables, testing::ValuesIn(kProgramCases),
+                         [](const testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+
 struct RowCase {
     const char* line;
     bool isRow;

@@ -4,6 +4,7 @@
 //
 //   node --test web/tests/
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -55,6 +56,36 @@ test('cells that push the bars right, scientific cells and infinities', () => {
   assert.deepEqual(scientific.first, [0, 2e36, 2e36, 2e36]);
   assert.deepEqual(readTable(transcript('infinite_a'), 100).first, [Infinity, 1, 1, 1]);
   assert.deepEqual(readTable(transcript('negative_infinite_a'), 100).first, [-Infinity, 1, 1, 1]);
+});
+
+// The reader follows the table's format as solution/table.h declares it: on
+// the program's own output, for b < a, a table cut by a failure, and a long
+// table read as it comes.
+test('the writer\u2019s own tables: b < a, cut by a failure, long', (t) => {
+  const downwards = readTable(transcript('b_below_a'), 13);  // a = 1, b = 0, y0 = 1, m = 4
+  assert.equal(downwards.rowCount, 5);
+  assert.deepEqual(downwards.first, [1, 1, 1, 1]);
+  assert.deepEqual(downwards.lastTexts, ['0.000', '0.499878', '0.606959', '0.606532']);
+
+  const cut = readTable(transcript('overflow_mid_table'), 64);  // a = 0, b = 10, y0 = 1e4925, m = 10
+  assert.equal(cut.rowCount, 6);
+  assert.deepEqual(cut.lastTexts, ['5.000', '1.200E+4927', '5.554E+4928', '8.855E+4929']);
+  assert.deepEqual(cut.last, [5, Infinity, Infinity, Infinity]);
+
+  const native = process.env.ODECOMPARE_NATIVE;
+  if (!native) {
+    t.diagnostic('ODECOMPARE_NATIVE is not set: no long table of the program');
+    return;
+  }
+  // y(1) = exp(1/2) = 1.6487212707..., which h = 1/20000 leaves as it is to
+  // six decimals for the two higher-order methods.
+  const output = execFileSync(native, { input: '0\n1\n1\n20000\nN\n', maxBuffer: 1 << 26 });
+  const long = readTable(output, 4096, 1 << 10);
+  assert.equal(long.rowCount, 20001);
+  assert.deepEqual(long.first, [0, 1, 1, 1]);
+  assert.equal(long.lastTexts[0], '1.000');
+  assert.deepEqual(long.lastTexts.slice(2), ['1.648721', '1.648721']);
+  assert.ok(long.columns[0].length <= 1 << 10);
 });
 
 test('cell texts', () => {
