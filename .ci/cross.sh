@@ -5,7 +5,7 @@
 #   armhf    32-bit ARM: no 128-bit integer
 #   ppc64el  POWER, little-endian: long double a pair of doubles
 # cross-compiled with Debian's g++ for it, its tests run under QEMU's user
-# mode with a root of the target's own libraries (.ci/target_root.sh): the
+# mode with a root of the target's own libraries (.ci/lib/target_root.sh): the
 # unit tests, the end-to-end transcripts and the model comparison.  None of
 # these processors has the x87's long double, so every build takes the
 # software real.
@@ -25,9 +25,9 @@ dir=build-$1
 
 # --- What a fresh Debian 12 machine lacks: the cross compiler, QEMU, and
 # localedef's sources for the code page tests' locale.
-source .ci/install_missing.sh
+source .ci/lib/install_missing.sh
 install_missing "g++-$triplet" qemu-user locales
-bash .ci/target_root.sh "$debian" "$dir/target-root"
+bash .ci/lib/target_root.sh "$debian" "$dir/target-root"
 
 # --- The build, and its tests under QEMU.
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/$triplet.cmake" -DODECOMPARE_TARGET_ROOT="$PWD/$dir/target-root" \

@@ -5,6 +5,8 @@
 # more than 2 GiB of memory fails the run; the failing input is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib/install_missing.sh
+install_missing cmake clang-14 libclang-rt-14-dev
 root=$PWD
 dir=build-fuzz
 seconds=${FUZZ_SECONDS:-60}

@@ -1,5 +1,8 @@
 #!/bin/bash
-# Installs what a fresh Debian machine lacks for the whole CI run.
+# Installs what a fresh Debian machine lacks for the README's test command
+# and the steps that need no more than the C++ compilers; the other steps
+# install their own.
 set -euo pipefail
-source "$(dirname "$0")/install_missing.sh"
-install_missing cmake g++ clang-14 libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev locales valgrind gnuplot-nox python3 mandoc gettext
+cd "$(dirname "$0")/.."
+source .ci/lib/native_build.sh
+install_missing "${native_packages[@]}" clang-14 libclang-rt-14-dev libbenchmark-dev valgrind

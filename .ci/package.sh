@@ -40,14 +40,14 @@ export MAN_DISABLE_SECCOMP=1
 # --- What a fresh Debian 12 machine lacks: the build dependencies
 # (debian/control), the packaging tools, the arm64 cross compiler with the
 # arm64 libraries and QEMU, and for the zip the Windows cross compiler.
-source .ci/install_missing.sh
+source .ci/lib/install_missing.sh
 install_missing build-essential debhelper cmake gettext gnuplot-nox googletest locales mandoc python3 \
   dpkg-dev lintian blhc man-db file unzip xz-utils \
   crossbuild-essential-arm64 libc6:arm64 libstdc++6:arm64 qemu-user g++-mingw-w64-i686
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source .ci/readme.sh
+source .ci/lib/readme.sh
 
 # Runs dpkg-buildpackage (LINE, the README's or another) in DIRECTORY with
 # the build's log in DIRECTORY.log.

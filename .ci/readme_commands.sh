@@ -17,12 +17,12 @@ export DEBIAN_FRONTEND=noninteractive
 # man-db formats pages in a sandbox that some containers do not allow.
 export MAN_DISABLE_SECCOMP=1
 
-source .ci/install_missing.sh
+source .ci/lib/install_missing.sh
 install_missing cmake g++ dpkg-dev gettext mandoc man-db util-linux
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source .ci/readme.sh
+source .ci/lib/readme.sh
 
 # --- The first set-up command without GoogleTest.
 echo "== the first set-up command without GoogleTest"

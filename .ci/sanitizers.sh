@@ -5,6 +5,8 @@
 # program's status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib/native_build.sh
+install_missing "${native_packages[@]}" clang-14 libclang-rt-14-dev
 dir=build-sanitize
 compiler=()
 if command -v clang++-14 >/dev/null; then compiler=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14); fi

@@ -3,8 +3,8 @@
 # page's site in build-web/, then
 #   - the end-to-end tests and the model comparison against the web build
 #     under node, and again under Debian's node 18 where the system's node is
-#     another (after the Linux build, whose build/tests/end_to_end_tests
-#     they use);
+#     another (the Linux build's build/tests/end_to_end_tests, built first
+#     when missing);
 #   - the page's own modules and the site's gzipped size (node's test runner);
 #   - the page in Debian's Chromium, driven by playwright-core, against the
 #     native build/odecompare; its screenshots are kept in build-web/screenshots/;
@@ -16,16 +16,14 @@ jobs=$(($(nproc) < 4 ? $(nproc) : 4))
 
 # --- What a fresh Debian 12 machine lacks.  Debian's node 18 loads some of
 # its own modules from Debian's packages (node-cjs-module-lexer, node-undici).
-source .ci/install_missing.sh
+source .ci/lib/native_build.sh
 install_missing emscripten chromium node-cjs-module-lexer node-undici cmake g++
 command -v node >/dev/null || install_missing nodejs
 command -v npm >/dev/null || install_missing npm
+native_build end_to_end_tests odecompare
 
 tests=$PWD/build/tests/end_to_end_tests
 native=$PWD/build/odecompare
-for built in "$tests" "$native"; do
-  [[ -x $built ]] || { echo "$built is missing: the Linux build must run first" >&2; exit 1; }
-done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,14 +1,15 @@
 #!/bin/bash
 # The 32-bit Windows build: cross-compiled with mingw-w64, then the
-# end-to-end tests (built by the Linux build in build/) run against the .exe
-# under Wine, in a Russian locale: ANSI code page 1251, OEM code page 866.
+# end-to-end tests (of the Linux build in build/, built first when missing)
+# run against the .exe under Wine, in a Russian locale: ANSI code page 1251, OEM code page 866.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 
 # --- What a fresh Debian 12 machine lacks.
-source .ci/install_missing.sh
+source .ci/lib/native_build.sh
 install_missing g++-mingw-w64-i686 wine wine32:i386 locales
+native_build end_to_end_tests
 
 # Wine takes its code pages from the locale, which glibc must know.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
@@ -38,10 +39,6 @@ done
 
 # --- A Wine prefix of its own, made without a display or any dialog.
 tests="$PWD/build/tests/end_to_end_tests"
-if [[ ! -x $tests ]]; then
-  echo "$tests is missing: the Linux build must run first" >&2
-  exit 1
-fi
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY

@@ -7,7 +7,7 @@
 #
 # The tests run under that emulator (package qemu-user) with the target's
 # own C and C++ libraries: configure with -DODECOMPARE_TARGET_ROOT=DIR, a
-# folder holding them as .ci/target_root.sh makes it (or / where the host
+# folder holding them as .ci/lib/target_root.sh makes it (or / where the host
 # has the target's multiarch libc6 and libstdc++6 installed).  The cross
 # compiler's own directory is no such root: it has no iconv modules, which
 # the code page conversion needs.  Without a root the build has no tests.

@@ -1,7 +1,7 @@
 // odecompare-study speaks Russian under a Russian locale and English
 // otherwise, with "." in its numbers always: its report against two small
 // fixtures written by hand (a = 0, b = 1, y0 = 2, m = 2, 4, 8; the values
-// worked out by expected_orders.py's exact march), its messages and --help.
+// worked out by tools/generate_expected_orders.py's exact march), its messages and --help.
 #include <string>
 #include <vector>
 

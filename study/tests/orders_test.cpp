@@ -1,6 +1,6 @@
 // Studies run on the build's odecompare: the errors and orders against
-// expected_orders.txt, which expected_orders.py computes independently (exact
-// fractions, a 50-digit exponential).
+// expected_orders.txt, which tools/generate_expected_orders.py computes
+// independently (exact fractions, a 50-digit exponential).
 #include <cmath>
 #include <fstream>
 #include <map>

@@ -1,5 +1,6 @@
-# Helpers for the CI steps that run README.md's commands as written and check
-# what they make.  Sourced; the caller is in the repository's top directory
+# Helpers for the CI steps that run the documents' commands as written (the
+# user's in README.md, the developer's in DEVELOPING.md) and check what they
+# make.  Sourced; the caller is in the repository's top directory
 # and has set `work` to a scratch directory of its own.
 
 fail() {
@@ -7,12 +8,13 @@ fail() {
   exit 1
 }
 
-# readme_line TEXT: the one command of README.md (an indented line) that
-# contains TEXT.
+# readme_line TEXT: the one command of README.md or DEVELOPING.md (an
+# indented line) that contains TEXT.
 readme_line() {
   local found
-  found=$(sed -n 's/^    \(.*\)$/\1/p' README.md | grep -F -- "$1") || fail "README.md has no command with: $1"
-  [[ $(wc -l <<<"$found") -eq 1 ]] || fail "README.md has more than one command with: $1"$'\n'"$found"
+  found=$(sed -n 's/^    \(.*\)$/\1/p' README.md DEVELOPING.md | grep -F -- "$1") ||
+    fail "neither README.md nor DEVELOPING.md has a command with: $1"
+  [[ $(wc -l <<<"$found") -eq 1 ]] || fail "README.md and DEVELOPING.md have more than one command with: $1"$'\n'"$found"
   printf '%s\n' "$found"
 }
 

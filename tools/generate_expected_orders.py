@@ -9,7 +9,7 @@ rounds every operation to 64 bits, which moves its values by about 1e-19 of
 themselves: far too little to change six decimals, unless a value lies
 almost exactly on a rounding tie, which is checked.
 
-    expected_orders.py > expected_orders.txt
+    python3 tools/generate_expected_orders.py > study/tests/expected_orders.txt
 
 Columns: a b y0 m method value error below order, where value is the
 table's last-row cell, below says whether the error is under 100 x 5e-7 (the
