@@ -3,7 +3,7 @@
 Each is a slip a developer could make and the compiler would accept: a
 wrong bound, a lost statement, another order of operations, a confused
 constant.  The whole test suite must kill every one that changes what the
-program does; the README's test section says how to run it.
+program does; DEVELOPING.md says how to run it.
 """
 
 DESCRIPTION = "single faults in the run-time, the march, the table and the dialogue"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks of the mutation runner's own logic: which mutants are faults of
 their list, and which tests a ctest run names as failed.  (The mutation run
-itself is not part of the test suite; see the README.)"""
+itself is not part of the test suite; see DEVELOPING.md.)"""
 
 import os
 import sys
