@@ -1,58 +1,125 @@
 // Reads the tables out of odecompare's standard output as it arrives, for
-// the page's plot: the rows of the last table, each the abscissa and the
-// three methods' values.  The table's format is the program's, declared in
-// solution/table.h; this reader follows it.
+// the page's plot and its numbers: of the last table, its first and last
+// rows whole, and each method's least and greatest value in each of a
+// bounded number of runs of rows, so that a plot of any length draws every
+// peak and trough of the table (an oscillation from row to row included).
+// The table's format is the program's, declared in solution/table.h; this
+// reader follows it.
 //
 // A table begins with the header's first line (which follows the prompt
 // "m = " on the same line of output); a row is a line of four cells between
 // bars whose texts are numbers: fixed-point, scientific (1.000E+4931) or
 // +Inf/-Inf.  Wider numbers push the bars right, so cells are found by the
-// bars, not by columns.  However long the table, at most `maxRows` rows are
-// kept: when they fill, every other one is dropped and from then on only
-// every second row (then every fourth, ...) is kept; the first and the last
-// row are always known.
+// bars, not by columns.  However long the table, at most `maxBuckets` runs
+// of rows are kept: when they fill, each two neighbours become one, twice as
+// long.
 
 const kHeaderFirstLine = '|-------|--------------------------------------------------|';
 
-// A cell's text as a number: Infinity for +Inf, and for a scientific value
-// beyond a double's range; NaN when the text is not a number.
-export function cellValue(text) {
+// A cell's text as a number {value, mantissa, power} with value = mantissa
+// * 10^power: power 0 for a fixed-point cell, the exponent for a scientific
+// one (whose value may be beyond a double's range: +-Infinity), mantissa
+// +-Infinity for +Inf and -Inf.  Null when the text is not a number.
+export function cellNumber(text) {
   const trimmed = text.trim();
-  if (trimmed === '+Inf') return Infinity;
-  if (trimmed === '-Inf') return -Infinity;
-  if (!/^-?\d+(\.\d+)?(E[+-]\d{4})?$/.test(trimmed)) return NaN;
-  return Number(trimmed);
+  if (trimmed === '+Inf' || trimmed === '-Inf') {
+    const infinite = trimmed === '+Inf' ? Infinity : -Infinity;
+    return { value: infinite, mantissa: infinite, power: 0 };
+  }
+  const match = /^(-?\d+(?:\.\d+)?)(?:E([+-]\d{4,}))?$/.exec(trimmed);
+  if (!match) return null;
+  const mantissa = Number(match[1]);
+  const power = match[2] === undefined ? 0 : Number(match[2]);
+  return { value: power === 0 ? mantissa : Number(trimmed), mantissa, power };
+}
+
+// A cell's text as a JavaScript number: Infinity for +Inf, and for a
+// scientific value beyond a double's range; NaN when the text is not a number.
+export function cellValue(text) {
+  const number = cellNumber(text);
+  return number === null ? NaN : number.value;
+}
+
+// The order of cells by value, finite or not: a scientific cell is at
+// least 2^120, above every fixed-point one, and they compare by
+// power + log10(mantissa).
+export function cellKey({ mantissa, power }) {
+  if (power === 0) return mantissa;
+  return Math.sign(mantissa) * 2e36 * (1 + (power + Math.log10(Math.abs(mantissa))) / 1e5);
 }
 
 // A row line's four cells (x, euler, eulerCauchy, rungeKutta): {texts, as
-// the table shows them, and values}, or null.
+// the table shows them, and cells (cellNumber's)}, or null.
 export function parseRow(line) {
-  const cells = line.split('|');
-  if (cells.length !== 6 || cells[0] !== '' || cells[5] !== '') return null;
-  const texts = cells.slice(1, 5).map((cell) => cell.trim());
-  const values = texts.map(cellValue);
-  return values.some(Number.isNaN) ? null : { texts, values };
+  const parts = line.split('|');
+  if (parts.length !== 6 || parts[0] !== '' || parts[5] !== '') return null;
+  const texts = parts.slice(1, 5).map((part) => part.trim());
+  const cells = texts.map(cellNumber);
+  return cells.includes(null) ? null : { texts, cells };
 }
 
-export function createTableReader(maxRows = 1 << 16) {
+export function createTableReader(maxBuckets = 2048) {
   const decoder = new TextDecoder('utf-8');
   let partial = '';
   let table = null;
+  let tableCount = 0;
 
   function startTable() {
-    table = { columns: [[], [], [], []], first: null, last: null, lastTexts: null, rowCount: 0, stride: 1 };
+    table = { index: tableCount++, rowCount: 0, first: null, last: null, bucketSize: 1, buckets: [] };
   }
 
-  function addRow({ texts, values }) {
-    if (table.first === null) table.first = values;
-    table.last = values;
-    table.lastTexts = texts;
-    if (table.rowCount++ % table.stride !== 0) return;
-    table.columns.forEach((column, i) => column.push(values[i]));
-    if (table.columns[0].length >= maxRows) {
-      table.columns = table.columns.map((column) => column.filter((_, i) => i % 2 === 0));
-      table.stride *= 2;
+  // Each bucket: {row: its first row, extremes: per method {low, lowRow, high, highRow}}.
+  function mergeBuckets() {
+    const merged = [];
+    for (let i = 0; i < table.buckets.length; i += 2) {
+      const [p, q] = [table.buckets[i], table.buckets[i + 1]];
+      if (q === undefined) {
+        merged.push(p);
+        continue;
+      }
+      merged.push({
+        row: p.row,
+        extremes: p.extremes.map((e, k) => {
+          const f = q.extremes[k];
+          const low = cellKey(f.low) < cellKey(e.low);
+          const high = cellKey(f.high) > cellKey(e.high);
+          return {
+            low: low ? f.low : e.low, lowRow: low ? f.lowRow : e.lowRow,
+            high: high ? f.high : e.high, highRow: high ? f.highRow : e.highRow,
+          };
+        }),
+      });
     }
+    table.buckets = merged;
+    table.bucketSize *= 2;
+  }
+
+  function addRow(row) {
+    const index = table.rowCount++;
+    if (table.first === null) table.first = row;
+    table.last = row;
+    let bucket = table.buckets[table.buckets.length - 1];
+    if (bucket === undefined || index >= bucket.row + table.bucketSize) {
+      if (table.buckets.length >= maxBuckets) mergeBuckets();
+      bucket = table.buckets[table.buckets.length - 1];
+      if (bucket === undefined || index >= bucket.row + table.bucketSize) {
+        bucket = { row: index, extremes: [1, 2, 3].map((k) => ({ low: row.cells[k], lowRow: index, high: row.cells[k], highRow: index })) };
+        table.buckets.push(bucket);
+        return;
+      }
+    }
+    bucket.extremes.forEach((e, k) => {
+      const cell = row.cells[k + 1];
+      const key = cellKey(cell);
+      if (key < cellKey(e.low)) {
+        e.low = cell;
+        e.lowRow = index;
+      }
+      if (key > cellKey(e.high)) {
+        e.high = cell;
+        e.highRow = index;
+      }
+    });
   }
 
   function readLine(line) {
@@ -73,9 +140,9 @@ export function createTableReader(maxRows = 1 << 16) {
       partial = lines.pop();
       lines.forEach(readLine);
     },
-    // The last table: {columns: [xs, euler, eulerCauchy, rungeKutta] (the
-    // rows kept), first, last (whole rows), lastTexts (the last row's cells
-    // as the table shows them), rowCount}, or null before one.
+    // The last table: {index (0 for the output's first table), rowCount,
+    // first and last (whole rows: {texts, cells}), bucketSize (rows a
+    // bucket stands for), buckets}, or null before one.
     table() {
       return table;
     },

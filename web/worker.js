@@ -16,7 +16,7 @@
 // The program's writes are collected and posted in pieces of up to 64 KiB,
 // or after 50 ms, or when the program waits for input or ends, so that a
 // table of a million rows is a few hundred messages rather than millions.
-// While more than 1 MiB is posted and not yet shown, a write waits (the
+// While more than 4 MiB is posted and not yet shown, a write waits (the
 // module's stack is saved and resumed later), as a console holds a program
 // that writes faster than it can show: the page stays responsive, and its
 // memory bounded, however long the table.
@@ -26,7 +26,7 @@ importScripts('odecompare.js');
 
 const kPieceSize = 64 * 1024;
 const kPieceInterval = 50;  // ms
-const kMaxNotShown = 1024 * 1024;
+const kMaxNotShown = 4 * 1024 * 1024;
 
 const input = [];           // Uint8Arrays not yet read
 let inputEnded = false;

@@ -1,0 +1,158 @@
+// What the browser tests share: a static server of the site on the loopback
+// interface, Debian's Chromium driven by playwright-core (no browser of its
+// own is downloaded), the page opened in a language and at a size, answers
+// typed key by key as a student types them, and the native program's
+// output to compare with.
+//
+//   ODECOMPARE_SITE=build-web/site ODECOMPARE_NATIVE=build/odecompare \
+//   ODECOMPARE_SCREENSHOTS=build-web/screenshots node --test web/tests/
+//
+// CHROMIUM names another browser executable (default /usr/bin/chromium).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const site = path.resolve(process.env.ODECOMPARE_SITE ?? 'build-web/site');
+export const native = path.resolve(process.env.ODECOMPARE_NATIVE ?? 'build/odecompare');
+export const screenshots = path.resolve(process.env.ODECOMPARE_SCREENSHOTS ?? 'build-web/screenshots');
+const executablePath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.css': 'text/css', '.wasm': 'application/wasm', '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
+};
+
+// A static server of `root` on the loopback interface, as any would be;
+// `replaced` maps a path to other bytes, as a new build would serve them.
+export function serve(root, replaced = new Map()) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const relative = name === '/' ? 'index.html' : name.slice(1);
+    const file = path.join(root, relative);
+    const type = types[path.extname(file)] ?? 'application/octet-stream';
+    if (replaced.has(relative)) {
+      response.writeHead(200, { 'Content-Type': type }).end(replaced.get(relative));
+      return;
+    }
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': type });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+export const addressOf = (server) => `http://127.0.0.1:${server.address().port}/`;
+
+export async function launch() {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}`);
+  assert.ok(fs.existsSync(native), `no native program ${native}`);
+  fs.mkdirSync(screenshots, { recursive: true });
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return chromium.launch({ executablePath, args });
+}
+
+export const kDesktop = { viewport: { width: 1280, height: 860 } };
+export const kPhone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+
+// The page at `address` in a new context (English unless told otherwise);
+// page.problems collects its errors, failed requests and the policy's
+// violations.
+export async function openPage(browser, address, contextOptions = {}) {
+  const context = await browser.newContext({ ...kDesktop, locale: 'en-US', ...contextOptions });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      console.error(`policy violation: ${event.violatedDirective} ${event.blockedURI}`);
+    });
+  });
+  await page.goto(address);
+  page.problems = problems;
+  return page;
+}
+
+export const waitForAnswer = (page, timeout = 30000) => page.waitForSelector('body[data-waiting]', { timeout });
+export const waitForEnd = (page, timeout = 30000) => page.waitForSelector('body[data-state="ended"]', { timeout });
+
+// Types an answer key by key ("\b" is the Backspace key), then Enter.
+export async function typeAnswer(page, answer) {
+  for (const key of answer) {
+    if (key === '\b') await page.keyboard.press('Backspace'); else await page.keyboard.type(key);
+  }
+  await page.keyboard.press('Enter');
+}
+
+// Types each answer into the terminal once the program waits for it.
+export async function typeInTerminal(page, answers, timeout) {
+  for (const answer of answers) {
+    await waitForAnswer(page, timeout);
+    await typeAnswer(page, answer);
+  }
+}
+
+// What the native program writes for this input: standard output, then
+// standard error.
+export function nativeRun(input) {
+  const result = spawnSync(native, [], {
+    input, env: { ...process.env, LC_ALL: 'C.UTF-8' }, maxBuffer: 1 << 28,
+  });
+  return { bytes: Buffer.concat([result.stdout, result.stderr]), stdout: result.stdout, status: result.status };
+}
+export const nativeTranscript = (answers) => nativeRun(answers.map((answer) => answer + '\n').join(''));
+
+export const maskAddress = (bytes) => bytes.toString('latin1').replace(/ at [0-9A-F]{8}\.\r\n/, ' at ????????.\r\n');
+
+export async function savedTranscript(page, buttonName = /Save transcript|Сохранить протокол/) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: buttonName }).click(),
+  ]);
+  assert.match(download.suggestedFilename(), /\.txt$/);
+  return fs.readFileSync(await download.path());
+}
+
+// The answers as the program reads them: what Backspace took back is gone.
+export const withoutTakenBack = (answer) => Array.from(answer).reduce(
+  (line, key) => (key === '\b' ? line.slice(0, -1) : line + key), '');
+
+// The saved transcript is the native program's output byte for byte, the
+// exit status is the native one, and only the report is in red.
+export async function expectTranscript(page, answers) {
+  const expected = nativeTranscript(answers.map(withoutTakenBack));
+  await waitForEnd(page);
+  const saved = await savedTranscript(page);
+  assert.equal(maskAddress(saved), maskAddress(expected.bytes));
+  assert.equal(await page.getAttribute('body', 'data-exit-status'), String(expected.status));
+  assert.match(await page.textContent('#status'), new RegExp(`(Exit status|Код завершения) ${expected.status}\\.`));
+  const red = (await page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()).join('');
+  assert.equal(red.startsWith('Exception '), expected.status === 1, `in red: ${red}`);
+  return expected;
+}
+
+// axe-core (web/node_modules, as web/package-lock.json pins it) on the
+// page: its violations, and what it could not decide of serious or
+// critical impact.
+const axeSource = fs.readFileSync(fileURLToPath(new URL('../node_modules/axe-core/axe.min.js', import.meta.url)), 'utf8');
+export async function accessibilityProblems(page) {
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }));
+  const describe = (kind) => (rule) => `${kind} ${rule.id} (${rule.impact}): ${rule.help}: ` +
+    rule.nodes.map((node) => node.target.join(' ')).join(', ');
+  return results.violations.map(describe('violation')).concat(
+    results.incomplete.filter((rule) => rule.impact === 'serious' || rule.impact === 'critical').map(describe('incomplete')));
+}
+
+export const screenshot = (page, name, options = {}) => page.screenshot({ path: path.join(screenshots, name), ...options });

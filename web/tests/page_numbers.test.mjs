@@ -1,0 +1,180 @@
+// The numbers the page adds beside the table, against the independent model
+// (tests/model/) and Python's decimal arithmetic, run by
+// web/tests/expected_numbers.py: the problems read from the input, the last
+// row's abscissa as the program computes it, the exact solution there and
+// each method's error, to their last shown digit.
+//
+//   node --test web/tests/
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { problemsRead } from '../answers.js';
+import { abscissaText, cellError, cellText, exactSolution } from '../exact.js';
+import { advance, divide, fromInteger, subtract } from '../real80.js';
+
+const here = (name) => fileURLToPath(new URL(name, import.meta.url));
+
+function expectedFor(cases) {
+  const output = execFileSync('python3', [here('expected_numbers.py')],
+    { input: JSON.stringify(cases), maxBuffer: 1 << 28 });
+  return JSON.parse(output);
+}
+
+// An exact value of the model's against a real80.js value.
+function sameValue(actual, expected) {
+  if (actual.inf || expected.inf) return actual.inf === expected.inf && actual.neg === expected.neg;
+  if (actual.neg !== expected.neg) return false;
+  const mant = BigInt(expected.mant);
+  const low = Math.min(actual.exp, expected.exp);
+  return actual.mant << BigInt(actual.exp - low) === mant << BigInt(expected.exp - low);
+}
+
+// Decimal numbers, exactly: {n: BigInt, e: BigInt} is n * 10^e.
+function decimal(text) {
+  const match = /^(-?)(\d+)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/.exec(text.trim());
+  assert.ok(match, `a number: ${text}`);
+  const fraction = match[3] ?? '';
+  const n = BigInt(match[2] + fraction) * (match[1] === '-' ? -1n : 1n);
+  return { n, e: BigInt(match[4] ?? 0) - BigInt(fraction.length) };
+}
+function align(...values) {
+  const low = values.reduce((least, v) => (v.e < least ? v.e : least), values[0].e);
+  return values.map((v) => v.n * 10n ** (v.e - low));
+}
+const abs = (n) => (n < 0n ? -n : n);
+// Half the unit of the last digit of a number's text.
+function halfUnit(text) {
+  const { e } = decimal(text);
+  return { n: 5n, e: e - 1n };
+}
+
+const transcriptInputs = fs.readdirSync(here('../../tests/transcripts/')).filter((name) => name.endsWith('.in')).sort();
+
+test('the problems read from the input are the program\u2019s, for every transcript\u2019s input', () => {
+  const inputs = transcriptInputs.map((name) => fs.readFileSync(here(`../../tests/transcripts/${name}`), 'latin1'));
+  const expected = expectedFor(inputs.map((input) => ({ input, steps: 0 })));
+  inputs.forEach((input, i) => {
+    const problems = problemsRead(Buffer.from(input, 'latin1'), true);
+    const wanted = expected[i].problems;
+    assert.equal(problems.length, wanted.length, `${transcriptInputs[i]}: the number of problems`);
+    problems.forEach((problem, k) => {
+      for (const name of ['a', 'b', 'y0']) {
+        assert.ok(sameValue(problem[name], wanted[k][name]), `${transcriptInputs[i]}, problem ${k + 1}: ${name}`);
+      }
+      assert.equal(problem.m, wanted[k].m, `${transcriptInputs[i]}, problem ${k + 1}: m`);
+    });
+  });
+});
+
+test('a problem counts once all four answers have come, and not before', () => {
+  const input = Buffer.from('0\n\n  1 2\n1\n4\nY\n1\n2\n');
+  const counts = [];
+  for (let end = 0; end <= input.length; ++end) counts.push(problemsRead(input.subarray(0, end)).length);
+  // The first problem is complete with the line end after "4" (the 13th byte).
+  assert.equal(counts.indexOf(1), 13);
+  assert.equal(counts[counts.length - 1], 1, 'the second problem still lacks y0 and m');
+  // At the end of the input the missing answers read as 0.
+  const ended = problemsRead(input, true);
+  assert.equal(ended.length, 2);
+  assert.equal(ended[1].m, 0);
+  // 0x1A ends the input where it stands.
+  assert.equal(problemsRead(Buffer.from('0\n1\n\x1a1\n4\nN\n'), false)[0].m, 0);
+});
+
+// {answers, steps: rows reached after the starting row (default: all)}.
+const kCases = [
+  { name: 'a step that is not a multiple of 0.001', answers: '0\n0.3333\n1\n10\nN\n' },
+  { name: 'two methods within the cell\u2019s last digit', answers: '0\n2\n0.5\n100000\nN\n' },
+  { name: 'values beyond a double', answers: '0\n100\n1\n20\nN\n' },
+  { name: 'the exact value beyond the 80-bit range', answers: '0\n1000\n1\n1\nN\n' },
+  { name: 'the exact value below a double', answers: '30\n0\n1\n2\nN\n' },
+  { name: 'the table given with the methods', answers: '0\n1\n1\n4\nN\n' },
+  { name: 'a run ended at row 7 of 10', answers: '0\n1\n1\n10\n', steps: 7 },
+  { name: 'b below a', answers: '1\n0\n1\n4\nN\n' },
+  { name: 'through 0, the abscissa -2^-65 on the way', answers: '-1\n1\n1\n10\nN\n', steps: 5 },
+  { name: 'a denormal y0', answers: '0\n1\n1e-4940\n4\nN\n' },
+  { name: 'large fixed-point cells', answers: '0\n6\n1\n50\nN\n' },
+  { name: 'scientific cells', answers: '0\n1\n2e36\n4\nN\n' },
+  { name: 'a negative y0', answers: '0\n1\n-2.5\n8\nN\n' },
+  { name: 'wide cells', answers: '10\n12.5\n12345.5\n5\nN\n' },
+  { name: 'a step of 0 at 10^30', answers: '1e30\n1e30\n1\n3\nN\n' },
+  { name: 'the interval 0.001', answers: '0\n0.001\n1\n4\nN\n' },
+  { name: 'one row (m < 0)', answers: '0\n1\n3.5\n-5\nN\n' },
+  { name: 'answers in other forms', answers: '  +.5e1 junk\n\n7.25\n.25E+1\n$10\nN\n' },
+  { name: 'y0 = 0', answers: '-3\n3\n0\n6\nN\n' },
+  { name: 'a long march through 0', answers: '-5\n5\n1\n33333\n', steps: 20001 },
+];
+
+test('the last row: its abscissa, the exact value and each method\u2019s error, to their last shown digit', () => {
+  const expected = expectedFor(kCases.map(({ answers, steps }) => ({ input: answers, steps: steps ?? null })));
+  kCases.forEach(({ name, answers, steps }, i) => {
+    const wanted = expected[i];
+    const [problem] = problemsRead(Buffer.from(answers, 'latin1'), true);
+    const h = divide(subtract(problem.b, problem.a), fromInteger(problem.m));
+    const k = steps ?? Math.max(problem.m, 0);
+    const x = advance(problem.a, h, k);
+    assert.ok(sameValue(x, wanted.x), `${name}: the abscissa after ${k} steps`);
+    // The node's text: within half a unit of its last digit.
+    const text = abscissaText(x);
+    const [shown, exactX, half] = align(decimal(text), decimal(exactDecimal(wanted.x)), halfUnit(text));
+    assert.ok(abs(shown - exactX) <= half, `${name}: ${text}`);
+
+    const exact = k === 0 ? exactSolution(problem.a, problem.y0, problem.a) : exactSolution(problem.a, problem.y0, x);
+    assert.equal(cellText(exact), wanted.exactCell, `${name}: the exact value`);
+    wanted.methods.forEach(({ cell, error, cellDistance }, method) => {
+      const which = `${name}, method ${method + 1} (${cell})`;
+      const shownError = cellError(cell, exact);
+      assert.ok(shownError !== null, which);
+      const uncertainty = cellUncertainty(cell);
+      const [distance, r] = align(decimal(cellDistance), uncertainty);
+      // A bound where the cell cannot show the error, and only there.
+      assert.equal(shownError.bound, distance <= r, `${which}: ${shownError.text} for |cell - exact| = ${cellDistance}`);
+      if (shownError.bound) {
+        const bound = decimal(shownError.text.replace(/^< /, ''));
+        const [trueError, limit] = align(decimal(error), bound);
+        assert.ok(trueError < limit, `${which}: the method's error ${error} is below ${shownError.text}`);
+      } else {
+        // Within half its last unit and the cell's uncertainty of the method's own error.
+        const [value, trueError, half, rr] = align(decimal(shownError.text), decimal(error), halfUnit(shownError.text), uncertainty);
+        assert.ok(abs(value - trueError) <= half + rr, `${which}: ${shownError.text} against ${error}`);
+        // No digit finer than the cell's own unit (2 r), unless it is the only one.
+        const digits = shownError.text.replace(/e.*$/, '').replace('.', '').length;
+        const [unit, twice] = align({ n: 10n, e: decimal(shownError.text).e }, { n: 2n * uncertainty.n, e: uncertainty.e });
+        assert.ok(digits === 1 || unit >= twice, `${which}: ${shownError.text} shows no digit below the cell's`);
+      }
+    });
+  });
+});
+
+// Half the cell's last unit, and its 18 significant digits' rounding.
+function cellUncertainty(cell) {
+  const { n, e } = decimal(cell.replace('E', 'e'));
+  const digits = abs(n).toString().length;
+  // 5 * 10^(e - 1) + 1.4 * 10^(magnitude - 17), as n * 10^(e - 20)
+  const magnitude = BigInt(digits - 1) + e;
+  const half = 5n * 10n ** 19n;
+  const lost = n === 0n ? 0n : 14n * 10n ** (magnitude - 18n - (e - 20n));
+  return { n: half + lost, e: e - 20n };
+}
+
+// An exact value of the model's as a decimal text (for its magnitude and digits).
+function exactDecimal(v) {
+  const mant = BigInt(v.mant);
+  const sign = v.neg ? '-' : '';
+  if (v.exp >= 0) return `${sign}${mant << BigInt(v.exp)}`;
+  // mant / 2^k = mant * 5^k / 10^k
+  const k = BigInt(-v.exp);
+  return `${sign}${mant * 5n ** k}e-${k}`;
+}
+
+test('the exact value has no overflow where the table has none, and keeps 45 digits', () => {
+  // exp(5000) = 2.96762...e2171, far beyond a double; exp(-450) far below 1.
+  const [problem] = problemsRead(Buffer.from('0\n100\n1\n1\nN\n'));
+  const big = exactSolution(problem.a, problem.y0, problem.b);
+  assert.equal(big.digits.toString().length, 45);
+  assert.equal(cellText(big), '2.968E+2171');
+  const [down] = problemsRead(Buffer.from('30\n0\n1\n1\nN\n'));
+  assert.equal(cellText(exactSolution(down.a, down.y0, down.b)), '0.000000');
+});
