@@ -33,11 +33,12 @@ emcmake cmake -S . -B build-web | grep 'odecompare: Real is'
 cmake --build build-web -j"$jobs"
 program=$PWD/build-web/odecompare
 
-# --- The web build under node (RUNNER: the node to run it with, if not the
-# one its first line names).
+# --- The web build under node.  RUNNER, when given, is a launcher that puts
+# another node first on the PATH: the host is a shell script that runs the
+# node it finds there (web/node_host.cjs).
 run_under_node() {
   local runner=$1
-  echo "web build under $(${runner:-node} --version)"
+  echo "web build under $($runner node --version)"
   ODECOMPARE_PROGRAM="$program" ODECOMPARE_RUNNER="$runner" ODECOMPARE_CONSOLE_CHARSET=utf8 "$tests" </dev/null
   python3 tests/model/differential.py "$program" --runner "$runner" --count 300 --seed 20261222 </dev/null
 }
@@ -54,15 +55,15 @@ if [[ $(node --version) != v18.* ]]; then
   if [[ -n $version ]] && (cd "$work" && apt-get download -qq "nodejs=$version" "libnode108=$version" 2>/dev/null); then
     for package in "$work"/*.deb; do dpkg-deb -x "$package" "$work/node18"; done
     install_missing libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72  # what it links with
-    run_under_node "env LD_LIBRARY_PATH=$work/node18/usr/lib/$(gcc -print-multiarch) $work/node18/usr/bin/node"
+    run_under_node "env PATH=$work/node18/usr/bin:$PATH LD_LIBRARY_PATH=$work/node18/usr/lib/$(gcc -print-multiarch)"
   else
     echo "Debian's node 18 is not to be had here: the web build is tested under $(node --version) only"
   fi
 fi
 
 # --- The page's modules, the site's size, the page in Chromium.
-ODECOMPARE_SITE=build-web/site ODECOMPARE_NATIVE="$native" ODECOMPARE_SCREENSHOTS=build-web/screenshots \
-  node --test web/tests/
+ODECOMPARE_SITE=build-web/site ODECOMPARE_HOST="$program" ODECOMPARE_NATIVE="$native" \
+  ODECOMPARE_SCREENSHOTS=build-web/screenshots node --test web/tests/
 ls build-web/screenshots
 
 # --- The benchmark still runs (quick mode: small m, figures not meaningful);

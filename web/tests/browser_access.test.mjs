@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import {
   accessibilityProblems, addressOf, expectTranscript, kPhone, launch, nativeTranscript, openPage, screenshot,
-  serve, site, typeAnswer, typeInTerminal, waitForAnswer, waitForEnd,
+  serve, site, terminalContrast, typeAnswer, typeInTerminal, waitForAnswer, waitForEnd,
 } from './browser_support.mjs';
 
 let server;
@@ -186,7 +186,11 @@ test('a phone: a readable font, the table scrolled sideways, the terminal as tal
   const status = await page.locator('#status').boundingBox();
   assert.ok(status.y >= 0 && status.y + status.height <= 844, `the status is in view: ${status.y}`);
   await screenshot(page, 'phone-after-run.png');
-  assert.deepEqual(await accessibilityProblems(page), [], 'on a phone, after a run');
+  // The terminal's rows go past its right edge here (it scrolls sideways),
+  // which leaves axe unable to judge their contrast: they are judged whole
+  // on the desktop (the tests above), and here by their colours.
+  assert.deepEqual(await accessibilityProblems(page, ['#terminal .xterm-rows']), [], 'on a phone, after a run');
+  assert.ok(await terminalContrast(page) >= 7, 'the terminal\u2019s text stands out from its background');
   assert.deepEqual(page.problems, []);
 });
 

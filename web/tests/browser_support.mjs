@@ -144,15 +144,34 @@ export async function expectTranscript(page, answers) {
 
 // axe-core (web/node_modules, as web/package-lock.json pins it) on the
 // page: its violations, and what it could not decide of serious or
-// critical impact.
+// critical impact.  `exclude`: selectors it is not to look at.
 const axeSource = fs.readFileSync(fileURLToPath(new URL('../node_modules/axe-core/axe.min.js', import.meta.url)), 'utf8');
-export async function accessibilityProblems(page) {
+export async function accessibilityProblems(page, exclude = []) {
   await page.evaluate(axeSource);
-  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }));
+  const results = await page.evaluate((excluded) => window.axe.run({ exclude: excluded.map((selector) => [selector]) },
+    { resultTypes: ['violations', 'incomplete'] }), exclude);
   const describe = (kind) => (rule) => `${kind} ${rule.id} (${rule.impact}): ${rule.help}: ` +
     rule.nodes.map((node) => node.target.join(' ')).join(', ');
   return results.violations.map(describe('violation')).concat(
     results.incomplete.filter((rule) => rule.impact === 'serious' || rule.impact === 'critical').map(describe('incomplete')));
+}
+
+// The contrast ratio of the terminal's text on its background, from the
+// colours its rows are drawn in (WCAG's relative luminance).
+export async function terminalContrast(page) {
+  const [foreground, background] = await page.evaluate(() => {
+    const row = document.querySelector('#terminal .xterm-rows');
+    return [getComputedStyle(row).color, getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor];
+  });
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [high, low] = [luminance(foreground), luminance(background)].sort((p, q) => q - p);
+  return (high + 0.05) / (low + 0.05);
 }
 
 export const screenshot = (page, name, options = {}) => page.screenshot({ path: path.join(screenshots, name), ...options });

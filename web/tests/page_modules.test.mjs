@@ -1,6 +1,7 @@
 // The page's own modules under node: the table reader on committed
 // transcripts (made by the independent model in tests/model/), the bounded
-// transcript, and the plot's start values and data.
+// transcript, the plot's data, the terminal's line discipline and output
+// queue, and the page's texts.
 //
 //   node --test web/tests/
 import assert from 'node:assert/strict';
@@ -8,21 +9,26 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { formatError, lastRowErrors, plotData, startOf } from '../plot.js';
+import { problemsRead } from '../answers.js';
+import { createLineEditor } from '../line_editor.js';
+import { plotModel, ticks } from '../plot.js';
 import { cellValue, createTableReader } from '../table_reader.js';
+import { createTerminalOutput } from '../terminal_output.js';
+import { chooseLanguage, kTexts } from '../texts.js';
 import { createTranscript } from '../transcript.js';
 
 const transcript = (name) =>
   fs.readFileSync(fileURLToPath(new URL(`../../tests/transcripts/${name}.utf8.out`, import.meta.url)));
+const transcriptInput = (name) =>
+  fs.readFileSync(fileURLToPath(new URL(`../../tests/transcripts/${name}.in`, import.meta.url)));
 
-// The rows of the last table after feeding `bytes` in pieces of `piece` bytes.
-function readTable(bytes, piece, maxRows) {
-  const reader = createTableReader(maxRows);
+// The last table after feeding `bytes` in pieces of `piece` bytes.
+function readTable(bytes, piece, maxBuckets) {
+  const reader = createTableReader(maxBuckets);
   for (let at = 0; at < bytes.length; at += piece) reader.feed(bytes.subarray(at, at + piece));
   return reader.table();
 }
-
-const rowsOf = (table) => table.columns[0].map((x, i) => [x, ...table.columns.slice(1).map((column) => column[i])]);
+const values = (row) => row.cells.map((cell) => cell.value);
 
 // a = 0, b = 1, y0 = 1, m = 4: the table given with the methods.
 const kQuarterStepRows = [
@@ -33,29 +39,37 @@ const kQuarterStepRows = [
 test('the rows of a table, whatever the pieces the output comes in', () => {
   for (const piece of [1, 2, 7, 128, 1 << 20]) {
     const table = readTable(transcript('m4_table'), piece);
-    assert.deepEqual(rowsOf(table), kQuarterStepRows, `pieces of ${piece}`);
-    assert.equal(table.rowCount, 5);
-    assert.deepEqual(table.first, kQuarterStepRows[0]);
-    assert.deepEqual(table.last, kQuarterStepRows[4]);
+    assert.equal(table.rowCount, 5, `pieces of ${piece}`);
+    assert.equal(table.index, 0);
+    assert.deepEqual(values(table.first), kQuarterStepRows[0]);
+    assert.deepEqual(values(table.last), kQuarterStepRows[4]);
+    // Every row a bucket of its own: each method's values, row by row.
+    assert.deepEqual(table.buckets.map((bucket) => [bucket.row, ...bucket.extremes.map((e) => e.high.value)]),
+      kQuarterStepRows.map((row, i) => [i, ...row.slice(1)]));
   }
 });
 
-test('only the last of two tables', () => {
+test('only the last of two tables, and which it is', () => {
   // The second problem: a = 1, b = 2, y0 = 0.5, m = 3.
   const table = readTable(transcript('two_problems'), 64);
+  assert.equal(table.index, 1);
   assert.equal(table.rowCount, 4);
-  assert.deepEqual(table.first, [1, 0.5, 0.5, 0.5]);
-  assert.equal(table.last[0], 2);
+  assert.deepEqual(values(table.first), [1, 0.5, 0.5, 0.5]);
+  assert.equal(values(table.last)[0], 2);
+  // The page finds its problem by that index among the problems read.
+  const problems = problemsRead(transcriptInput('two_problems'), true);
+  assert.equal(problems[table.index].m, 3);
 });
 
 test('cells that push the bars right, scientific cells and infinities', () => {
   const wide = readTable(transcript('wide_cells'), 100);
-  assert.deepEqual(wide.first, [10, 12345.5, 12345.5, 12345.5]);
-  assert.deepEqual(wide.last, [12.5, 2510380.265625, 158562183.327301, 59237940722.550009]);
+  assert.deepEqual(values(wide.first), [10, 12345.5, 12345.5, 12345.5]);
+  assert.deepEqual(wide.last.texts, ['12.500', '2510380.265625', '158562183.327301', '59237940722.550009']);
   const scientific = readTable(transcript('scientific_values'), 100);
-  assert.deepEqual(scientific.first, [0, 2e36, 2e36, 2e36]);
-  assert.deepEqual(readTable(transcript('infinite_a'), 100).first, [Infinity, 1, 1, 1]);
-  assert.deepEqual(readTable(transcript('negative_infinite_a'), 100).first, [-Infinity, 1, 1, 1]);
+  assert.deepEqual(values(scientific.first), [0, 2e36, 2e36, 2e36]);
+  assert.deepEqual(scientific.first.cells[1], { value: 2e36, mantissa: 2, power: 36 });
+  assert.deepEqual(values(readTable(transcript('infinite_a'), 100).first), [Infinity, 1, 1, 1]);
+  assert.deepEqual(values(readTable(transcript('negative_infinite_a'), 100).first), [-Infinity, 1, 1, 1]);
 });
 
 // The reader follows the table's format as solution/table.h declares it: on
@@ -64,13 +78,13 @@ test('cells that push the bars right, scientific cells and infinities', () => {
 test('the writer\u2019s own tables: b < a, cut by a failure, long', (t) => {
   const downwards = readTable(transcript('b_below_a'), 13);  // a = 1, b = 0, y0 = 1, m = 4
   assert.equal(downwards.rowCount, 5);
-  assert.deepEqual(downwards.first, [1, 1, 1, 1]);
-  assert.deepEqual(downwards.lastTexts, ['0.000', '0.499878', '0.606959', '0.606532']);
+  assert.deepEqual(values(downwards.first), [1, 1, 1, 1]);
+  assert.deepEqual(downwards.last.texts, ['0.000', '0.499878', '0.606959', '0.606532']);
 
   const cut = readTable(transcript('overflow_mid_table'), 64);  // a = 0, b = 10, y0 = 1e4925, m = 10
   assert.equal(cut.rowCount, 6);
-  assert.deepEqual(cut.lastTexts, ['5.000', '1.200E+4927', '5.554E+4928', '8.855E+4929']);
-  assert.deepEqual(cut.last, [5, Infinity, Infinity, Infinity]);
+  assert.deepEqual(cut.last.texts, ['5.000', '1.200E+4927', '5.554E+4928', '8.855E+4929']);
+  assert.deepEqual(cut.last.cells[3], { value: Infinity, mantissa: 8.855, power: 4929 });
 
   const native = process.env.ODECOMPARE_NATIVE;
   if (!native) {
@@ -82,10 +96,11 @@ test('the writer\u2019s own tables: b < a, cut by a failure, long', (t) => {
   const output = execFileSync(native, { input: '0\n1\n1\n20000\nN\n', maxBuffer: 1 << 26 });
   const long = readTable(output, 4096, 1 << 10);
   assert.equal(long.rowCount, 20001);
-  assert.deepEqual(long.first, [0, 1, 1, 1]);
-  assert.equal(long.lastTexts[0], '1.000');
-  assert.deepEqual(long.lastTexts.slice(2), ['1.648721', '1.648721']);
-  assert.ok(long.columns[0].length <= 1 << 10);
+  assert.deepEqual(values(long.first), [0, 1, 1, 1]);
+  assert.equal(long.last.texts[0], '1.000');
+  assert.deepEqual(long.last.texts.slice(2), ['1.648721', '1.648721']);
+  assert.ok(long.buckets.length <= 1 << 10);
+  assert.equal(long.buckets[long.buckets.length - 1].extremes[2].high.value, 1.648721, 'the greatest value is kept');
 });
 
 test('cell texts', () => {
@@ -97,18 +112,36 @@ test('cell texts', () => {
   for (const [text, value] of cases) assert.ok(Object.is(cellValue(text), value), `${JSON.stringify(text)}`);
 });
 
-test('a long table keeps every 2^k-th row, its first and its last', () => {
+// A table of `count` rows whose Euler values are values(i), as the program
+// would write it.
+function syntheticTable(count, euler, maxBuckets) {
   const header = '|-------|--------------------------------------------------|\r\n';
   let output = 'm = ' + header;
-  for (let k = 0; k < 10; ++k) output += `| ${k}.000 |    0.000000    |    0.000000    |    0.000000    |\r\n`;
-  const table = readTable(new TextEncoder().encode(output), 50, 4);
-  // 4 rows fill the table: every other is dropped (0, 2 kept); then rows 4
-  // and 6 fill it again: every fourth is kept (0, 4), then row 8.
-  assert.deepEqual(table.columns[0], [0, 4, 8]);
-  assert.equal(table.rowCount, 10);
-  assert.deepEqual(table.last, [9, 0, 0, 0]);
-  assert.deepEqual(plotData(table, { a: 0, y0: 0 })[0].filter((x, i, xs) => xs.indexOf(x) === i && Number.isInteger(x)),
-    [0, 4, 8, 9], 'the last row is drawn');
+  for (let i = 0; i < count; ++i) {
+    output += `| ${(i / 1000).toFixed(3)} |${euler(i).padStart(12)}    |    1.000000    |    1.000000    |\r\n`;
+  }
+  return readTable(new TextEncoder().encode(output), 4096, maxBuckets);
+}
+
+test('a long table keeps each run\u2019s least and greatest value: no peak is lost', () => {
+  // The values swing from row to row (Euler's method with |x h| > 2 does),
+  // with one peak at row 777 and one trough at row 4321.
+  const euler = (i) => (i === 777 ? '99.000000' : i === 4321 ? '-99.000000' : i % 2 ? '-1.000000' : '1.000000');
+  const table = syntheticTable(10000, euler, 16);
+  assert.equal(table.rowCount, 10000);
+  assert.ok(table.buckets.length <= 16);
+  assert.equal(table.bucketSize * table.buckets.length >= 10000, true);
+  const highs = table.buckets.map((bucket) => bucket.extremes[0].high.value);
+  const lows = table.buckets.map((bucket) => bucket.extremes[0].low.value);
+  assert.ok(highs.every((v) => v >= 1) && lows.every((v) => v <= -1), 'every run shows the swing');
+  const peak = table.buckets.find((bucket) => bucket.extremes[0].high.value === 99);
+  assert.equal(peak.extremes[0].highRow, 777);
+  const trough = table.buckets.find((bucket) => bucket.extremes[0].low.value === -99);
+  assert.equal(trough.extremes[0].lowRow, 4321);
+  // The plot draws both, and few points.
+  const model = plotModel(table, null);
+  assert.ok(model.series[0].includes(99) && model.series[0].includes(-99));
+  assert.ok(model.xs.length <= 6 * 16 + 2);
 });
 
 const kLineLength = 11;
@@ -152,45 +185,153 @@ test('a transcript beyond its limit keeps whole lines of its start and end, and 
   }
 });
 
-test('the exact solution starts from the typed answers only when the table shows them', () => {
-  const table = { first: [0, 1, 1, 1], last: [1, 1.419434, 1.642286, 1.64871] };
-  assert.deepEqual(startOf(table, { a: 0.0004, y0: 1.0000004 }), { a: 0.0004, y0: 1.0000004 });
-  assert.deepEqual(startOf(table, { a: 5, y0: NaN }), { a: 0, y0: 1 });
-  assert.deepEqual(startOf(table, {}), { a: 0, y0: 1 });
-  // y(1) = exp(1/2) = 1.6487212707...
-  const { exact, errors } = lastRowErrors(table, { a: 0, y0: 1 });
-  assert.ok(Math.abs(exact - 1.6487212707001282) < 1e-15);
-  assert.deepEqual(errors.map((error) => error.toFixed(7)), ['0.2292873', '0.0064353', '0.0000113']);
-  // Shown in one notation, four significant digits each.
-  assert.deepEqual(errors.map(formatError), ['2.293e-1', '6.435e-3', '1.127e-5']);
-});
-
-test('an error shown: four significant digits, whatever its size', () => {
-  for (const [value, text] of [
-    [0.2292872707, '2.293e-1'], [12.5, '1.250e+1'], [59237940722.55, '5.924e+10'],
-    [0.00099995, '1.000e-3'],  // the double lies above the tie: a carry into the next power
-    [0, '0.000e+0'], [Infinity, 'Infinity'], [NaN, 'NaN'],
-  ]) assert.equal(formatError(value), text, String(value));
-});
-
-test('the last row’s cells as the table shows them', () => {
-  for (const [name, texts] of [
-    ['m4_table', ['1.000', '1.419434', '1.642286', '1.648710']],
-    ['wide_cells', ['12.500', '2510380.265625', '158562183.327301', '59237940722.550009']],
-    ['scientific_values', ['1.000', '2.839E+0036', '3.285E+0036', '3.297E+0036']],
-  ]) assert.deepEqual(readTable(transcript(name), 50).lastTexts, texts, name);
-});
-
-test('the plot data run up in x, with the exact solution between the rows', () => {
+test('the plot\u2019s data: ascending x, the program\u2019s own abscissas, the exact solution between the rows', () => {
   // b < a: the march runs from 1 down to 0.
-  const table = {
-    columns: [[1, 0.5, 0], [2, 1.5, 1.2], [2, 1.6, 1.3], [2, 1.7, 1.4]], stride: 1, rowCount: 3,
-    first: [1, 2, 2, 2], last: [0, 1.2, 1.3, 1.4],
-  };
-  const [xs, euler, , , exact] = plotData(table, { a: 1, y0: 2 });
-  assert.ok(xs.every((x, i) => i === 0 || xs[i - 1] <= x), 'ascending');
-  assert.equal(xs[0], 0);
-  assert.equal(xs[xs.length - 1], 1);
-  assert.deepEqual(euler.filter((y) => y !== null), [1.2, 1.5, 2]);
-  assert.ok(exact.every((y, i) => Math.abs(y - 2 * Math.exp((xs[i] ** 2 - 1) / 2)) < 1e-12));
+  const output = fs.readFileSync(fileURLToPath(new URL('../../tests/transcripts/b_below_a.utf8.out', import.meta.url)));
+  const table = readTable(output, 64);
+  const [problem] = problemsRead(transcriptInput('b_below_a'), true);
+  const model = plotModel(table, problem);
+  assert.ok(model.xs.every((x, i) => i === 0 || model.xs[i - 1] <= x), 'ascending');
+  assert.equal(model.xs[0], 0);
+  assert.equal(model.xs[model.xs.length - 1], 1);
+  assert.equal(model.xAxis.mode, 'x');
+  assert.deepEqual(model.series[0].filter((y) => y !== null), [0.499878, 0.533203, 0.609375, 0.75, 1]);
+  model.xs.forEach((x, i) => assert.ok(Math.abs(model.series[3][i] - Math.exp((x * x - 1) / 2)) < 1e-12, `exact at ${x}`));
+  assert.equal(model.markers, true);
+});
+
+test('the plot\u2019s ranges are never empty nor beyond a double, whatever the table', () => {
+  const native = process.env.ODECOMPARE_NATIVE;
+  const cases = [
+    'a_equals_b', 'infinite_a', 'negative_infinite_a', 'scientific_values', 'overflow_mid_table', 'denormal_values',
+    'wide_cells', 'b_below_a', 'm4_table',
+  ].map((name) => ({ name, output: transcript(name), input: transcriptInput(name) }));
+  if (native) {
+    for (const input of ['0\n1\n3.5\n-5\nN\n', '0\n100\n1\n20\nN\n', '1000000\n1000000.000001\n1\n3\nN\n', '-1e30\n1e30\n0\n4\nN\n',
+      '0\n0.001\n1\n4\nN\n', '0\n1\n1e4900\n10\nN\n']) {
+      cases.push({ name: JSON.stringify(input), output: execFileSync(native, { input }), input: Buffer.from(input) });
+    }
+  }
+  for (const { name, output, input } of cases) {
+    const table = readTable(output, 100);
+    if (table === null) continue;
+    const problems = problemsRead(input, true);
+    for (const problem of [problems[table.index], null]) {
+      const model = plotModel(table, problem ?? null);
+      for (const [low, high] of [model.xRange, model.yRange]) {
+        assert.ok(Number.isFinite(low) && Number.isFinite(high) && high > low, `${name}: [${low}, ${high}]`);
+        const { values: marks } = ticks(low, high, 8);
+        assert.ok(marks.length >= 2 && marks.length <= 19, `${name}: ${marks.length} ticks on [${low}, ${high}]`);
+      }
+      for (const series of model.series) assert.ok(series.every((y) => y === null || Number.isFinite(y)), name);
+      assert.ok(model.xs.every(Number.isFinite), name);
+    }
+  }
+});
+
+test('ticks: a step of 1, 2 or 5 times a power of ten, labels with the decimals it needs', () => {
+  assert.deepEqual(ticks(0, 1, 5), { values: [0, 0.2, 0.4, 0.6000000000000001, 0.8, 1], labels: ['0.0', '0.2', '0.4', '0.6', '0.8', '1.0'] });
+  assert.deepEqual(ticks(0.9999995, 1.0000015, 4).labels, ['1.0000000', '1.0000005', '1.0000010', '1.0000015']);
+  assert.deepEqual(ticks(-3, 7, 2).labels, ['0', '5']);
+  assert.deepEqual(ticks(1, 1, 5), { values: [], labels: [] });
+});
+
+// A line editor whose echo, lines sent and signals are recorded.
+function recordedEditor() {
+  const record = { echo: '', sent: [], interrupted: 0, ended: 0 };
+  const editor = createLineEditor({
+    echo: (text) => { record.echo += text; },
+    send: (line) => record.sent.push(line),
+    interrupt: () => { record.interrupted += 1; },
+    endOfInput: () => { record.ended += 1; },
+  });
+  return { editor, record };
+}
+
+test('the line editor: keys, Backspace over placeholders and wide characters, Ctrl-C and Ctrl-D', () => {
+  const { editor, record } = recordedEditor();
+  editor.typed('1,5');
+  editor.typed('\x7f');
+  editor.typed('\x1b[D');  // an arrow: nothing
+  editor.typed('\x01');
+  editor.typed('界');
+  editor.typed('\x7f');
+  editor.typed('\x7f');
+  editor.typed('\r');
+  assert.deepEqual(record.sent, ['1,']);
+  assert.equal(record.echo, '1,5\b \b^A界\b \b\b \b\b \b\b \b\r\n');
+  editor.typed('x');
+  editor.typed('\x04');  // not on an empty line: nothing
+  assert.equal(record.ended, 0);
+  editor.typed('\x7f\x04');
+  assert.equal(record.ended, 1);
+  editor.typed('2\x034');  // Ctrl-C: the rest of the keys are not taken
+  assert.equal(record.interrupted, 1);
+  assert.equal(editor.text(), '2');
+});
+
+test('the line editor: a paste sends a line at each line end; its control characters are characters', () => {
+  const { editor, record } = recordedEditor();
+  editor.pasted('0\r\n1\r2\n\x1b[2J\x9b\x03\x04\t3');
+  assert.deepEqual(record.sent, ['0', '1', '2']);
+  assert.equal(editor.text(), '\x1b[2J\x9b\x03\x04\t3');
+  assert.equal(record.echo, '0\r\n1\r\n2\r\n^[[2J<9B>^C^D^I3');
+  assert.equal(record.interrupted + record.ended, 0);
+  editor.typed('\x7f\x7f');  // the 3, then the tab's two cells
+  assert.ok(record.echo.endsWith('\b \b\b \b\b \b'));
+});
+
+// A terminal that keeps its last `kept` lines, as xterm keeps its rows and
+// scrollback: the lines it ends with, after all of `chunks` (LF-separated).
+function finalLines(text, kept) {
+  return text.split('\n').slice(-kept).join('\n');
+}
+
+test('the terminal\u2019s queue drops only lines the terminal would not keep, and acknowledges every byte', async () => {
+  for (const { lines: count, piece, kept } of [
+    { lines: 50000, piece: 4096, kept: 1000 }, { lines: 300, piece: 17, kept: 1000 }, { lines: 5000, piece: 1 << 20, kept: 100 },
+  ]) {
+    const text = Array.from({ length: count }, (_, i) => `row ${i}\r\n`).join('') + 'Сделать еще проверку (Y/N) ';
+    const bytes = new TextEncoder().encode(text);
+    let written = '';
+    let acknowledged = 0;
+    const pending = [];
+    const output = createTerminalOutput({
+      write: (chunk, done) => {
+        written += new TextDecoder().decode(chunk);
+        pending.push(done);  // the terminal parses later
+      },
+      taken: (n) => { acknowledged += n; },
+      keptLines: () => kept,
+    });
+    for (let at = 0; at < bytes.length; at += piece) {
+      output.add(bytes.subarray(at, at + piece), 1);
+      if (at % (piece * 30) === 0) while (pending.length) pending.shift()();  // a terminal slower than the program
+    }
+    output.add(new TextEncoder().encode('Exception EInOutError\r\n'), 2);
+    output.addText('^C\r\n');
+    while (pending.length) pending.shift()();
+    const all = text + 'Exception EInOutError\r\n^C\r\n';
+    const which = `${count} lines in pieces of ${piece}, ${kept} kept`;
+    assert.equal(finalLines(written, kept), finalLines(all, kept), `${which}: the same last lines`);
+    assert.ok(written.endsWith('Exception EInOutError\r\n^C\r\n'), `${which}: the report and the page's text whole`);
+    assert.equal(acknowledged, bytes.length + 'Exception EInOutError\r\n'.length, `${which}: every byte of the program`);
+    if (count > 10 * kept) assert.ok(written.length < all.length / 2, `${which}: most of it never parsed`);
+  }
+});
+
+test('the page\u2019s texts: the same in both languages, and the language from the browser', () => {
+  assert.deepEqual(Object.keys(kTexts.ru).sort(), Object.keys(kTexts.en).sort());
+  const caption = { x: '1', steps: 2, m: 3, language: 'ru' };
+  for (const [key, russian] of Object.entries(kTexts.ru)) {
+    const sample = typeof russian === 'function' ? russian(key.startsWith('errors') ? caption : 1, 2) : russian;
+    if (!['otherLanguage', 'otherLanguageCode', 'axisOffset', 'scaled'].includes(key) && /[a-z]{3}/i.test(kTexts.en[key]?.toString())) {
+      assert.match(sample, /[а-яё]{3}/i, `${key} in Russian: ${sample}`);
+    }
+  }
+  assert.equal(chooseLanguage(['ru-RU', 'en-US']), 'ru');
+  assert.equal(chooseLanguage(['de-DE', 'ru']), 'ru');
+  assert.equal(chooseLanguage(['de-DE', 'fr']), 'en');
+  assert.equal(chooseLanguage(['ru-RU'], 'en'), 'en', 'the choice kept');
+  assert.equal(chooseLanguage([], 'xx'), 'en');
 });
