@@ -17,8 +17,14 @@
 # It checks that both programs wrote the same bytes, then prints the medians
 # of the times and of the per-repetition ratios web/native (the target: at
 # most 1.5, wall time) and web/node's floor.
-# --quick uses m = 2*10^4 and, unless told otherwise, 3 repetitions: it
-# checks that everything runs; its figures are not the ones to report.
+# Then the page (WEB_BUILD/site) in headless Chromium, by
+# bench/page_benchmark.mjs: m = 10^5 from Enter to the exit status at a
+# desktop's and a phone's size (the target: within 1 s at the desktop's),
+# the longest main-thread task meanwhile (the target: none over 50 ms), and
+# the page's heap during 60 s of m = 2^31 - 1 (the target: under 100 MB).
+# --quick uses m = 2*10^4 (10^4 and a 6 s long run for the page) and,
+# unless told otherwise, 3 repetitions (1 for the page): it checks that
+# everything runs; its figures are not the ones to report.
 set -euo pipefail
 
 quick=0
@@ -132,3 +138,17 @@ function ratio(title, ka, kb, target,    r, q, low, high, m, verdict) {
     printf "  %-20s %6.3f  (%.3f to %.3f)%s\n", title, m, low, high, verdict
 }
 ' "$work/runs"
+
+# --- The page, in Debian's Chromium (as the page's tests drive it).
+echo
+site=${builds[0]}/site
+if [[ ! -f $site/index.html ]]; then
+    echo "no page: $site has no site (npm ci in web/, then configure and build again)"
+elif ! command -v "${CHROMIUM:-/usr/bin/chromium}" >/dev/null; then
+    echo "no page: no Chromium (${CHROMIUM:-/usr/bin/chromium})"
+else
+    page_options=()
+    ((quick)) && page_options+=(--quick)
+    ((quick)) || page_options+=(--repetitions "$repetitions")
+    "$node" "$(dirname "$0")/page_benchmark.mjs" "${page_options[@]}" "$site"
+fi

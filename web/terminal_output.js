@@ -10,7 +10,7 @@
 // write(bytes, done) is the terminal's (xterm's write with its callback);
 // taken(count) is told of every byte shown or dropped.
 
-const kPiece = 256 * 1024;
+const kPiece = 32 * 1024;  // about 10 ms of the terminal's parsing: a task never long
 
 export function createTerminalOutput({ write, taken, keptLines }) {
   const queue = [];  // {bytes, lines (its LFs), droppable, counted (the program's bytes)}

@@ -1,0 +1,145 @@
+// The page in headless Chromium (Debian's, driven by playwright-core from
+// web/node_modules, as the page's tests drive it), at a desktop's size
+// (1280x860) and a phone's (390x844):
+//   - m = 10^5 (a = 0, b = 2, y0 = 0.5): the time from the Enter that sends
+//     m to the exit status on the page (N answered as soon as asked), and
+//     the main thread's longest task meanwhile: the Long Tasks API's
+//     longest (it sees tasks of 50 ms and more), and the longest wait of a
+//     timer that asks to run every 4 ms (an upper bound of any task);
+//   - m = 2^31 - 1 for 60 s at the desktop's size: the page's JavaScript
+//     heap (CDP's JSHeapUsedSize of the page, its workers apart), sampled
+//     every 2 s, and the rows shown by then.
+//
+//   node bench/page_benchmark.mjs [--quick] [--repetitions N] SITE
+//
+// SITE is the page's site (build-web/site).  --quick: m = 10^4 and a 6 s
+// long run, one repetition; its figures only show that it runs.
+// CHROMIUM names another browser executable (default /usr/bin/chromium).
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const args = process.argv.slice(2);
+const quick = args.includes('--quick');
+const repetitionsAt = args.indexOf('--repetitions');
+const repetitions = repetitionsAt >= 0 ? Number(args[repetitionsAt + 1]) : quick ? 1 : 5;
+const site = path.resolve(args.filter((arg, i) => !arg.startsWith('--') && args[i - 1] !== '--repetitions').pop() ?? 'build-web/site');
+const steps = quick ? 10000 : 100000;
+const longRun = quick ? 6000 : 60000;
+
+const web = fileURLToPath(new URL('../web/', import.meta.url));
+const { chromium } = createRequire(path.join(web, 'package.json'))('playwright-core');
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.css': 'text/css', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8' };
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  const file = path.join(site, name === '/' ? 'index.html' : name);
+  if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+  fs.createReadStream(file).pipe(response);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const address = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+
+const sizes = {
+  desktop: { viewport: { width: 1280, height: 860 } },
+  phone: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true },
+};
+
+async function answer(page, text) {
+  await page.waitForSelector('body[data-waiting]', { timeout: 120000 });
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+// One run of m = `steps`: {seconds, longTask (ms, 0 when none of 50 ms), longestWait (ms)}.
+async function timedRun(size) {
+  const context = await browser.newContext({ ...sizes[size], locale: 'en-US', serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.bench = { from: Infinity, longTask: 0, longestWait: 0 };
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (entry.startTime >= window.bench.from) window.bench.longTask = Math.max(window.bench.longTask, entry.duration);
+      }
+    }).observe({ type: 'longtask', buffered: true });
+    let last = 0;
+    setInterval(() => {
+      const now = performance.now();
+      if (last >= window.bench.from) window.bench.longestWait = Math.max(window.bench.longestWait, now - last - 4);
+      last = now;
+    }, 4);
+  });
+  await page.goto(address);
+  for (const text of ['0', '2', '0.5']) await answer(page, text);
+  await page.waitForSelector('body[data-waiting]');
+  await page.keyboard.type(String(steps));
+  await page.evaluate(() => { window.bench.from = performance.now(); });
+  const start = Date.now();
+  await page.keyboard.press('Enter');
+  await answer(page, 'N');
+  await page.waitForSelector('body[data-state="ended"]', { timeout: 120000 });
+  const seconds = (Date.now() - start) / 1000;
+  await page.waitForTimeout(100);  // the observer's last entries
+  const { longTask, longestWait } = await page.evaluate(() => window.bench);
+  await context.close();
+  return { seconds, longTask, longestWait };
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((p, q) => p - q);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+console.log(`odecompare: the page in ${(await browser.version())}, headless; ${repetitions} repetitions`);
+console.log(`m = ${steps}: from Enter to the exit status (median), the longest main-thread task (the largest of all runs)`);
+console.log(`${'size'.padEnd(8)} ${'seconds'.padStart(8)} ${'range'.padStart(15)} ${'task >= 50 ms'.padStart(14)} ${'longest wait'.padStart(13)}`);
+for (const size of Object.keys(sizes)) {
+  const runs = [];
+  for (let r = 0; r < repetitions; ++r) runs.push(await timedRun(size));
+  const seconds = runs.map((run) => run.seconds);
+  const longTask = Math.max(...runs.map((run) => run.longTask));
+  const longestWait = Math.max(...runs.map((run) => run.longestWait));
+  console.log(`${size.padEnd(8)} ${median(seconds).toFixed(3).padStart(8)} ${`${Math.min(...seconds).toFixed(3)} to ${Math.max(...seconds).toFixed(3)}`.padStart(15)} ` +
+    `${(longTask > 0 ? `${longTask.toFixed(0)} ms` : 'none').padStart(14)} ${`${longestWait.toFixed(0)} ms`.padStart(13)}`);
+}
+
+// The long run: the page's heap as the table goes on.
+{
+  const context = await browser.newContext({ ...sizes.desktop, locale: 'en-US', serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(address);
+  for (const text of ['0', '2', '0.5', '2147483647']) await answer(page, text);
+  const heap = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+  const samples = [];
+  const start = Date.now();
+  while (Date.now() - start < longRun) {
+    await page.waitForTimeout(2000);
+    samples.push({ seconds: (Date.now() - start) / 1000, heap: await heap(), rows: Number(await page.getAttribute('#last-table', 'data-rows')) });
+  }
+  await page.keyboard.press('Control+C');
+  await page.waitForSelector('body[data-state="ended"]');
+  await context.close();
+  const mib = (bytes) => (bytes / (1 << 20)).toFixed(1);
+  const last = samples[samples.length - 1];
+  console.log(`\nm = 2^31 - 1 for ${longRun / 1000} s at the desktop's size: the page's JavaScript heap, sampled every 2 s`);
+  console.log(`  largest ${mib(Math.max(...samples.map((s) => s.heap)))} MiB, at the end ${mib(last.heap)} MiB, ` +
+    `first sample ${mib(samples[0].heap)} MiB; ${last.rows} rows shown in ${last.seconds.toFixed(0)} s`);
+}
+
+await browser.close();
+server.close();
