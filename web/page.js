@@ -368,7 +368,8 @@ againButton.addEventListener('click', start);
 
 saveButton.addEventListener('click', () => {
   if (run === null) return;
-  const url = URL.createObjectURL(new Blob(run.transcript.parts(), { type: 'text/plain;charset=utf-8' }));
+  const parts = run.transcript.parts((count) => t('transcriptCut', count));
+  const url = URL.createObjectURL(new Blob(parts, { type: 'text/plain;charset=utf-8' }));
   const link = document.createElement('a');
   link.href = url;
   link.download = 'odecompare-transcript.txt';

@@ -243,6 +243,13 @@ export function createPlot(container, labels) {
     };
   }
 
+  // The y axis as wide as its longest tick label (about 7.5 px a character
+  // in uPlot's 12 px font) and the room of its label.
+  function labelRoom(u, values) {
+    const longest = values ? Math.max(0, ...values.map((v) => String(v ?? '').length)) : 4;
+    return Math.ceil(34 + 7.5 * longest);
+  }
+
   function options() {
     return {
       ...size(),
@@ -253,7 +260,7 @@ export function createPlot(container, labels) {
       },
       axes: [
         { label: names.x(model.xAxis), splits: axisSplits('x', 80), values: axisValues(80, 'x') },
-        { label: names.y(model.yAxis), splits: axisSplits('y', 40), values: axisValues(40, 'y'), size: 70 },
+        { label: names.y(model.yAxis), splits: axisSplits('y', 40), values: axisValues(40, 'y'), size: labelRoom },
       ],
       series: [{}].concat(names.series.map((label, i) => ({
         label, stroke: kColours[i], width: kWidths[i], spanGaps: true,

@@ -24,6 +24,7 @@ export const kTexts = {
     stop: 'Stop',
     runAgain: 'Run again',
     saveTranscript: 'Save transcript',
+    transcriptCut: (count) => `The transcript is cut here: ${count} bytes of the program's output are left out.`,
     keys: 'In the terminal: Enter sends the line, Backspace takes back a character, Ctrl-C ends the run (or copies ' +
       'the selected text), Ctrl-V pastes, Ctrl-D on an empty line ends the input; Tab or Escape leaves the terminal. ' +
       'A pasted text of several lines sends each line as an answer.',
@@ -74,9 +75,9 @@ export const kTexts = {
     otherLanguage: 'English',
     otherLanguageCode: 'en',
     switchLanguage: 'Show the page in English',
-    intro: 'Решает задачу y′ = x·y, y(a) = y0 на равномерной сетке из m шагов сразу тремя методами: Эйлера, ' +
-      'Эйлера — Коши и классическим методом Рунге — Кутты, в 80-битной арифметике. Диалог и цифры те же, что у ' +
-      'консольной программы. Введите a, b, y0 и m; ответ Y в конце начинает новую задачу.',
+    intro: 'Решает задачу Коши y′ = x·y, y(a) = y0 на равномерной сетке из m шагов тремя методами одновременно: ' +
+      'методом Эйлера, методом Эйлера — Коши и классическим методом Рунге — Кутты, в 80-битной арифметике. ' +
+      'Диалог и цифры — те же, что у консольной программы. Введите a, b, y0 и m; ответ Y в конце начинает новую задачу.',
     programRegion: 'Программа',
     terminalLabel: 'Терминал программы: введите ответ и нажмите Enter',
     logLabel: 'Что пишет программа',
@@ -86,6 +87,7 @@ export const kTexts = {
     stop: 'Стоп',
     runAgain: 'Запустить снова',
     saveTranscript: 'Сохранить протокол',
+    transcriptCut: (count) => `Здесь протокол сокращён: пропущено байтов вывода программы: ${count}.`,
     keys: 'В терминале: Enter отправляет строку, Backspace стирает символ, Ctrl-C прерывает программу (или копирует ' +
       'выделенный текст), Ctrl-V вставляет текст, Ctrl-D в пустой строке завершает ввод; Tab или Escape — выход из ' +
       'терминала. Вставленный текст из нескольких строк отправляется построчно, каждая строка — отдельный ответ.',

@@ -3,10 +3,12 @@
 //
 // Up to `limit` bytes are kept whole.  Beyond that the first half of the
 // limit and the last half are kept, and the saved file says, on a line of its
-// own between them, how many bytes were left out; the cut is made at line
+// own between them, how many bytes were left out (in the page's language:
+// parts(note) takes the note's text for a count); the cut is made at line
 // ends, so that every line shown is whole.
 
 const encoder = new TextEncoder();
+const kNote = (count) => `The transcript is cut here: ${count} bytes of the program's output are left out.`;
 
 export function createTranscript(limit = 64 * 1024 * 1024) {
   const half = Math.floor(limit / 2);
@@ -51,7 +53,7 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
   }
 
   // The kept bytes as a list of Uint8Arrays, the note on the cut included.
-  function parts() {
+  function parts(note = kNote) {
     if (leftOut === 0) return head.concat(tail.slice(first));
     // The head up to its last line end, the tail from its first line start.
     const kept = head.slice();
@@ -77,9 +79,7 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
       }
       dropped += rest.shift().length;
     }
-    const note = encoder.encode(
-      `[The transcript is cut here: ${dropped} bytes of the program's output are left out.]\r\n`);
-    return kept.concat([note], rest);
+    return kept.concat([encoder.encode(`[${note(dropped)}]\r\n`)], rest);
   }
 
   return {

@@ -103,6 +103,7 @@ test('Ctrl-C ends a run of a million steps, the errors say at which row, and the
   const x = Number(await page.getAttribute('#errors', 'data-x'));
   assert.ok(Math.abs(x - steps * 2e-6) < 1e-9, `x = ${x} after ${steps} steps`);
   assert.equal(rows[rows.length - 1].split('|')[1].trim(), (Math.round(x * 1000) / 1000).toFixed(3));
+  await screenshot(page, 'errors-after-ctrl-c.png');
   await page.getByRole('button', { name: 'Run again' }).click();
   const answers = ['0', '1', '1', '1', 'N'];
   await typeInTerminal(page, answers);

@@ -185,6 +185,13 @@ test('a transcript beyond its limit keeps whole lines of its start and end, and 
   }
 });
 
+test('the note on a cut transcript is in the page\u2019s language', () => {
+  const kept = createTranscript(205);
+  kept.append(new TextEncoder().encode(lines(100).join('')));
+  const saved = concat(kept.parts((count) => `Здесь протокол сокращён: пропущено байтов вывода программы: ${count}.`)).toString();
+  assert.match(saved, /\r\n\[Здесь протокол сокращён: пропущено байтов вывода программы: \d+\.\]\r\nline/);
+});
+
 test('the plot\u2019s data: ascending x, the program\u2019s own abscissas, the exact solution between the rows', () => {
   // b < a: the march runs from 1 down to 0.
   const output = fs.readFileSync(fileURLToPath(new URL('../../tests/transcripts/b_below_a.utf8.out', import.meta.url)));
