@@ -3,9 +3,9 @@
 // (1280x860) and a phone's (390x844):
 //   - m = 10^5 (a = 0, b = 2, y0 = 0.5): the time from the Enter that sends
 //     m to the exit status on the page (N answered as soon as asked), and
-//     the main thread's longest task meanwhile: the Long Tasks API's
-//     longest (it sees tasks of 50 ms and more), and the longest wait of a
-//     timer that asks to run every 4 ms (an upper bound of any task);
+//     the page's main thread's longest task meanwhile, from the browser's
+//     trace (its tasks on the renderer's main thread), and the Long Tasks
+//     API's longest (which sees tasks of 50 ms and more);
 //   - m = 2^31 - 1 for 60 s at the desktop's size: the page's JavaScript
 //     heap (CDP's JSHeapUsedSize of the page, its workers apart), sampled
 //     every 2 s, and the rows shown by then.
@@ -63,38 +63,39 @@ async function answer(page, text) {
   await page.keyboard.press('Enter');
 }
 
-// One run of m = `steps`: {seconds, longTask (ms, 0 when none of 50 ms), longestWait (ms)}.
+// One run of m = `steps`: {seconds, longest (ms, the trace's longest task),
+// longTask (ms, 0 when none of 50 ms)}.
 async function timedRun(size) {
   const context = await browser.newContext({ ...sizes[size], locale: 'en-US', serviceWorkers: 'block' });
   const page = await context.newPage();
   await page.addInitScript(() => {
-    window.bench = { from: Infinity, longTask: 0, longestWait: 0 };
+    window.bench = { from: Infinity, longTask: 0 };
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) {
         if (entry.startTime >= window.bench.from) window.bench.longTask = Math.max(window.bench.longTask, entry.duration);
       }
     }).observe({ type: 'longtask', buffered: true });
-    let last = 0;
-    setInterval(() => {
-      const now = performance.now();
-      if (last >= window.bench.from) window.bench.longestWait = Math.max(window.bench.longestWait, now - last - 4);
-      last = now;
-    }, 4);
   });
   await page.goto(address);
   for (const text of ['0', '2', '0.5']) await answer(page, text);
   await page.waitForSelector('body[data-waiting]');
   await page.keyboard.type(String(steps));
   await page.evaluate(() => { window.bench.from = performance.now(); });
+  await browser.startTracing(page, { categories: ['toplevel', '__metadata'] });
   const start = Date.now();
   await page.keyboard.press('Enter');
   await answer(page, 'N');
   await page.waitForSelector('body[data-state="ended"]', { timeout: 120000 });
   const seconds = (Date.now() - start) / 1000;
   await page.waitForTimeout(100);  // the observer's last entries
-  const { longTask, longestWait } = await page.evaluate(() => window.bench);
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const main = new Set(events.filter((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')
+    .map((e) => `${e.pid}:${e.tid}`));
+  const longest = events.filter((e) => e.ph === 'X' && /RunTask/.test(e.name) && main.has(`${e.pid}:${e.tid}`))
+    .reduce((most, e) => Math.max(most, e.dur / 1000), 0);
+  const { longTask } = await page.evaluate(() => window.bench);
   await context.close();
-  return { seconds, longTask, longestWait };
+  return { seconds, longest, longTask };
 }
 
 const median = (values) => {
@@ -105,15 +106,15 @@ const median = (values) => {
 
 console.log(`odecompare: the page in ${(await browser.version())}, headless; ${repetitions} repetitions`);
 console.log(`m = ${steps}: from Enter to the exit status (median), the longest main-thread task (the largest of all runs)`);
-console.log(`${'size'.padEnd(8)} ${'seconds'.padStart(8)} ${'range'.padStart(15)} ${'task >= 50 ms'.padStart(14)} ${'longest wait'.padStart(13)}`);
+console.log(`${'size'.padEnd(8)} ${'seconds'.padStart(8)} ${'range'.padStart(15)} ${'longest task'.padStart(13)} ${'tasks >= 50 ms'.padStart(15)}`);
 for (const size of Object.keys(sizes)) {
   const runs = [];
   for (let r = 0; r < repetitions; ++r) runs.push(await timedRun(size));
   const seconds = runs.map((run) => run.seconds);
+  const longest = Math.max(...runs.map((run) => run.longest));
   const longTask = Math.max(...runs.map((run) => run.longTask));
-  const longestWait = Math.max(...runs.map((run) => run.longestWait));
   console.log(`${size.padEnd(8)} ${median(seconds).toFixed(3).padStart(8)} ${`${Math.min(...seconds).toFixed(3)} to ${Math.max(...seconds).toFixed(3)}`.padStart(15)} ` +
-    `${(longTask > 0 ? `${longTask.toFixed(0)} ms` : 'none').padStart(14)} ${`${longestWait.toFixed(0)} ms`.padStart(13)}`);
+    `${`${longest.toFixed(0)} ms`.padStart(13)} ${(longTask > 0 ? `longest ${longTask.toFixed(0)} ms` : 'none').padStart(15)}`);
 }
 
 // The long run: the page's heap as the table goes on.
