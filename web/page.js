@@ -248,7 +248,13 @@ function interrupt() {
 }
 
 function start() {
-  term.reset();
+  // The last run's output still queued is not shown; the terminal is reset
+  // after what it has been given already.
+  if (run !== null) {
+    run.output.cancel();
+    clearTimeout(run.viewTimer);
+  }
+  term.write('\x1bc');
   programLog.clear();
   views.forEach((view) => view.clear());
   term.resize(term.cols, 8);
@@ -304,7 +310,8 @@ term.attachCustomKeyEventHandler((event) => {
   if (event.key === 'Escape') {
     if (event.type === 'keydown') {
       event.preventDefault();
-      answerField.disabled ? stopButton.parentElement.querySelector('button:not([disabled])')?.focus() : answerField.focus();
+      const next = answerField.disabled ? stopButton.parentElement.querySelector('button:not([disabled])') : answerField;
+      next?.focus();
     }
     return false;
   }
@@ -388,7 +395,10 @@ function applyLanguage() {
   languageButton.textContent = t('otherLanguage');
   languageButton.lang = t('otherLanguageCode');
   const textarea = terminalElement.querySelector('textarea');
-  if (textarea) textarea.setAttribute('aria-label', t('terminalLabel'));
+  if (textarea) {
+    textarea.setAttribute('aria-label', t('terminalInput'));
+    textarea.lang = language;  // its name is the page's, its text the program's
+  }
   showStatus();
   views.forEach((view) => view.setLanguage(language));
 }

@@ -109,8 +109,10 @@ export function createTerminalOutput({ write, taken, keptLines }) {
       queue.push({ bytes, lines: countLines(bytes), droppable: false, counted: false });
       pump();
     },
-    pending() {
-      return queue.reduce((sum, piece) => sum + piece.bytes.length, 0);
+    // Nothing more is shown of what waits (the run is over and another starts).
+    cancel() {
+      queue.length = 0;
+      queuedLines = 0;
     },
   };
 }

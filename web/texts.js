@@ -11,12 +11,12 @@ export const kTexts = {
     title: 'odecompare: Euler, Euler–Cauchy and Runge–Kutta side by side',
     otherLanguage: 'Русский',
     otherLanguageCode: 'ru',
-    switchLanguage: 'Показать страницу по-русски',
     intro: 'Solves y′ = x·y, y(a) = y0 on a uniform grid of m steps by Euler’s method, the Euler–Cauchy method ' +
       'and the classical Runge–Kutta method side by side, with 80-bit reals: the same dialogue (in Russian) and the ' +
       'same digits as the console program. Answer a, b, y0 and m; Y at the end starts another problem.',
     programRegion: 'The program',
-    terminalLabel: 'The program’s terminal: type an answer and press Enter',
+    terminalLabel: 'The program’s terminal',
+    terminalInput: 'Answer in the terminal; Enter sends it',
     logLabel: 'What the program writes',
     answerLabel: 'Answer',
     enter: 'Enter',
@@ -74,12 +74,12 @@ export const kTexts = {
     title: 'odecompare: методы Эйлера, Эйлера — Коши и Рунге — Кутты рядом',
     otherLanguage: 'English',
     otherLanguageCode: 'en',
-    switchLanguage: 'Show the page in English',
     intro: 'Решает задачу Коши y′ = x·y, y(a) = y0 на равномерной сетке из m шагов тремя методами одновременно: ' +
       'методом Эйлера, методом Эйлера — Коши и классическим методом Рунге — Кутты, в 80-битной арифметике. ' +
       'Диалог и цифры — те же, что у консольной программы. Введите a, b, y0 и m; ответ Y в конце начинает новую задачу.',
     programRegion: 'Программа',
-    terminalLabel: 'Терминал программы: введите ответ и нажмите Enter',
+    terminalLabel: 'Терминал программы',
+    terminalInput: 'Ответ в терминале; Enter отправляет его',
     logLabel: 'Что пишет программа',
     answerLabel: 'Ответ',
     enter: 'Ввод',

@@ -105,6 +105,11 @@ test('Ctrl-C ends a run of a million steps, the errors say at which row, and the
   assert.equal(rows[rows.length - 1].split('|')[1].trim(), (Math.round(x * 1000) / 1000).toFixed(3));
   await screenshot(page, 'errors-after-ctrl-c.png');
   await page.getByRole('button', { name: 'Run again' }).click();
+  // The new run's terminal has nothing of the last one, queued or not.
+  await waitForAnswer(page);
+  const shown = await page.locator('#terminal .xterm-rows').evaluate((rows) =>
+    [...rows.children].map((row) => row.textContent.trimEnd()).filter((line) => line !== ''));
+  assert.deepEqual(shown, ['Введите граничные точки:', 'a ='], shown.join('\n'));
   const answers = ['0', '1', '1', '1', 'N'];
   await typeInTerminal(page, answers);
   await expectTranscript(page, answers);
