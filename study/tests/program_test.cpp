@@ -320,14 +320,17 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
     size.ws_row = static_cast<unsigned short>(rows);
     termios settings{};
     cfmakeraw(&settings);
+    std::vector<std::string> environment = study_test::ChildEnvironment({"PATH=" + path});
     const pid_t child = forkpty(&master, nullptr, &settings, &size);
     if (child < 0) return run;
     if (child == 0) {
-        setenv("PATH", path.c_str(), 1);
         std::vector<char*> argv;
-        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+        for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

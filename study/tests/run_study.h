@@ -22,8 +22,13 @@ struct OutputTo {
     std::string path;
 };
 
-// Runs a program with standard input from /dev/null; `environment` entries
-// ("NAME=value") replace or add to this process's.
+// The environment of a program that a test runs: this process's without its
+// locale (LANG, LANGUAGE, LC_*, LOCPATH), so that the caller's locale never
+// decides what a test sees; then `environment` ("NAME=value"), replacing or
+// adding; and LC_ALL=C.UTF-8 when `environment` sets no locale variable.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& environment = {});
+
+// Runs a program with standard input from /dev/null, in ChildEnvironment.
 StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment = {},
                     const OutputTo& output = {});
 

@@ -33,13 +33,13 @@ using Clock = std::chrono::steady_clock;
 pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& path, int output) {
     std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
     words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = study_test::ChildEnvironment({"PATH=" + path});
     const pid_t child = fork();
     if (child == 0) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        setenv("PATH", path.c_str(), 1);
         dup2(output, 1);
         const int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
@@ -48,7 +48,10 @@ pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& p
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return child;
