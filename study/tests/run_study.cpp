@@ -193,6 +193,43 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+std::size_t Utf8Width(const std::string& text) {
+    std::size_t width = 0;
+    for (const char byte : text) width += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return width;
+}
+
+std::vector<TextPicture> PicturesAtTheEnd(const std::vector<std::string>& lines, std::size_t pageLines,
+                                          std::size_t count) {
+    std::vector<TextPicture> pictures;
+    if (lines.size() < pageLines * count) return pictures;
+    for (std::size_t page = 0; page < count; ++page) {
+        TextPicture picture;
+        const auto first = lines.end() - static_cast<std::ptrdiff_t>(pageLines * (count - page));
+        picture.lines.assign(first, first + static_cast<std::ptrdiff_t>(pageLines));
+        std::vector<std::size_t> borders;
+        for (std::size_t index = 0; index < picture.lines.size(); ++index) {
+            if (picture.lines[index].find("+-----") != std::string::npos) borders.push_back(index);
+        }
+        for (std::size_t index = borders.empty() ? 0 : borders.front() + 1; !borders.empty() && index < borders.back();
+             ++index) {
+            const std::string& line = picture.lines[index];
+            const std::size_t left = line.find('|'), right = line.rfind('|');
+            if (left == std::string::npos || right == left) continue;
+            picture.rows.push_back(line.substr(left + 1, right - left - 1));
+            picture.inside += picture.rows.back();
+        }
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+std::size_t CountOf(const std::string& text, char mark) {
+    std::size_t count = 0;
+    for (const char byte : text) count += byte == mark;
+    return count;
+}
+
 bool GnuplotAvailable() {
     const char* path = std::getenv("PATH");
     std::istringstream directories(path != nullptr ? path : "");

@@ -71,6 +71,25 @@ std::vector<std::string> DirectoryEntries(const std::string& path);
 // The lines of a text, without their line ends (LF, or CR LF).
 std::vector<std::string> Lines(const std::string& text);
 
+// The number of characters of UTF-8 text.
+std::size_t Utf8Width(const std::string& text);
+
+// A text picture: its lines, the rows inside its frame (between gnuplot's
+// borders "+---...---+", each between its sides "|"), and what it shows
+// there.
+struct TextPicture {
+    std::vector<std::string> lines;
+    std::vector<std::string> rows;
+    std::string inside;  // the rows, one after the other
+};
+
+// The text pictures of `count` pages of `pageLines` lines each that end
+// the lines.  Empty when there are not so many lines.
+std::vector<TextPicture> PicturesAtTheEnd(const std::vector<std::string>& lines, std::size_t pageLines,
+                                          std::size_t count = 2);
+
+std::size_t CountOf(const std::string& text, char mark);
+
 // True when gnuplot is in PATH.  Outside CI a test that needs it skips when
 // it is missing; in CI (CI set) it fails instead.
 bool GnuplotAvailable();
