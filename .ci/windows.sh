@@ -12,15 +12,8 @@ install_missing g++-mingw-w64-i686 wine wine32:i386 locales
 native_build end_to_end_tests
 
 # Wine takes its code pages from the locale, which glibc must know.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
-  if [[ $(id -u) -eq 0 ]]; then
-    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-  else
-    export LOCPATH="${TMPDIR:-/tmp}/odecompare-locales"
-    mkdir -p "$LOCPATH"
-    localedef --no-archive -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8"
-  fi
-fi
+source .ci/lib/russian_locale.sh
+russian_locale
 
 # --- The build.
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
