@@ -259,7 +259,7 @@ if [[ -z $root ]]; then
     cat "$work/autopkgtest.log"
     fail "autopkgtest failed"
   fi
-  sed -n '/@@@@ summary/,$p' "$work/autopkgtest.log"
+  grep -E '^[[:alnum:]-]+ +(PASS|SKIP)' "$work/autopkgtest.log"
   apt-get remove -qq odecompare odecompare-study >/dev/null
 fi
 
