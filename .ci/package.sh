@@ -1,35 +1,41 @@
 #!/bin/bash
 # The packages, as users get them, each built by README.md's own command in a
 # fresh copy of the tree (build-package/, kept for a look afterwards):
-# - the Debian source package and binary packages, with the tests run by
-#   dh_auto_test (dpkg-buildpackage -us -uc); CTest's names there are those
-#   of build/, the README's test command's build;
+# - the upstream tarball by DEVELOPING.md's command, then the Debian source
+#   package and binary packages, with the tests run by dh_auto_test
+#   (dpkg-buildpackage -us -uc), with no locale set at all; no compiler
+#   warning in the build's log; CTest's names there are those of build/, the
+#   README's test command's build;
 # - lintian on the .dsc, the .changes and the .debs: no error, no warning;
-# - the README's binary build again in another directory, without the tests:
-#   the same .deb bytes (the changelog's date is SOURCE_DATE_EPOCH);
+# - the README's binary build again in another directory, with its tests,
+#   under LANG=ru_RU.UTF-8: the same .deb bytes (the changelog's date is
+#   SOURCE_DATE_EPOCH);
 # - the manual pages in the package: the changelog's date and the project's
 #   version, clean for mandoc, groff and man;
 # - installed and removed by the README's apt lines in CI (as root on a
 #   throw-away machine), elsewhere unpacked into a scratch root, so that a
 #   developer's system is left alone; the installed odecompare answers the
 #   README's example from the PATH, and removing leaves no file behind;
+# - in CI as root, the packages' own tests (debian/tests) by autopkgtest on
+#   this machine (its null runner), against the packages just built;
 # - the arm64 packages, cross-built by the README's line (-a arm64
 #   -Pcross,nocheck) and unpacked into a scratch directory: its odecompare
 #   answers the example under QEMU;
-# - the Windows zip by the README's line, listed.
+# - the Windows zip by the README's line, listed, and by it again in another
+#   fresh tree: the same bytes.
 #
 # lintian's notes ("I:"), none of them a fault:
-# - hardening-no-fortify-functions (odecompare): the program calls none of
-#   the C library's functions that have fortified forms (it formats and
-#   reads its numbers itself); blhc checks below that the build passed
-#   -D_FORTIFY_SOURCE=2 to every compilation all the same.
-# - debian-watch-file-is-missing: the project is its own upstream, with no
-#   release site for uscan to watch.
+# - hardening-no-fortify-functions (odecompare): the program's calls of the
+#   C library's functions that have checked forms (read, readlink, poll,
+#   memcpy, memmove, memset) are all of a size the compiler cannot know at
+#   the call (a buffer passed in) or knows to fit, where _FORTIFY_SOURCE
+#   keeps the plain call; blhc checks below that every compilation had
+#   -D_FORTIFY_SOURCE=2 all the same.
 # - unpack-message-for-source: dpkg-source's own notes while lintian unpacks
 #   (a file newer than the build, should there be one).
-# - no-homepage-field (pedantic) and upstream-metadata-file-is-missing
-#   (experimental): the project has no home page nor public repository to
-#   name there.
+# - no-homepage-field (pedantic), and the upstream metadata's missing
+#   repository and bug tracker: the project has no home page nor public
+#   repository to name yet; debian/watch says the same of a release site.
 # The warning initial-upload-closes-no-bugs is overridden
 # (debian/<package>.lintian-overrides say why).
 set -euo pipefail
@@ -42,19 +48,26 @@ export MAN_DISABLE_SECCOMP=1
 # arm64 libraries and QEMU, and for the zip the Windows cross compiler.
 source .ci/lib/install_missing.sh
 install_missing build-essential debhelper cmake gettext gnuplot-nox googletest locales mandoc python3 \
-  dpkg-dev lintian blhc man-db file unzip xz-utils \
+  dpkg-dev lintian blhc man-db file unzip xz-utils autopkgtest \
   crossbuild-essential-arm64 libc6:arm64 libstdc++6:arm64 qemu-user g++-mingw-w64-i686
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source .ci/lib/readme.sh
+source .ci/lib/russian_locale.sh
+russian_locale
 
 # Runs dpkg-buildpackage (LINE, the README's or another) in DIRECTORY with
-# the build's log in DIRECTORY.log.
+# the build's log in DIRECTORY.log, with no locale set at all, or with
+# LANG alone when given.
 package_build() {
-  local directory=$1 line=$2
-  echo "\$ $line  (in $(dirname "$directory"))"
-  run_line "$directory" "$line" >"$directory.log" 2>&1 || {
+  local directory=$1 line=$2 lang=${3:-}
+  echo "\$ $line  (in $(dirname "$directory"), $([[ -n $lang ]] && echo "LANG=$lang" || echo "no locale"))"
+  (
+    unset LANG LANGUAGE $(compgen -e | grep '^LC_' || true)
+    [[ -z $lang ]] || export LANG=$lang
+    run_line "$directory" "$line"
+  ) >"$directory.log" 2>&1 || {
     tail -n 40 "$directory.log"
     fail "$line failed (the whole log: $directory.log)"
   }
@@ -76,10 +89,11 @@ chmod 755 "$out" "$out"/*
 # README.md's lines, each run as written.
 build_dep_line=$(readme_line 'apt build-dep')
 binary_line=$(readme_line 'dpkg-buildpackage -us -uc -b')
-install_line=$(readme_line 'sudo apt install ../odecompare_')
-remove_line=$(readme_line 'sudo apt remove odecompare')
+install_line=$(readme_line 'apt install ../odecompare_')
+remove_line=$(readme_line 'apt remove odecompare')
 arm64_line=$(readme_line 'dpkg-buildpackage -a arm64')
 zip_line=$(readme_line 'mingw-w64-i686.cmake && cmake --build build-win32 --target package')
+tarball_line=$(readme_line '.orig.tar.xz')
 jobs=parallel=$(nproc)
 
 # In CI, as root on a throw-away machine, the build dependencies come by the
@@ -98,9 +112,11 @@ EOF
   export APT_CONFIG=$work/apt.conf
 fi
 
-# --- The source package and the binary packages, with the tests.  3.0
-# (quilt) wants the upstream tarball beside the tree: the tree without
-# debian/, in a fixed order and with fixed times.
+# --- The source package and the binary packages, with the tests, in no
+# locale at all (as a bare system, a container or LC_ALL=C gives).  3.0
+# (quilt) wants the upstream tarball beside the tree: DEVELOPING.md's
+# command makes it of the tree without debian/, in a fixed order and with
+# fixed times.
 echo "== source and binary packages"
 source_tree=$out/first/odecompare-$upstream
 fresh_tree "$source_tree"
@@ -110,11 +126,18 @@ if [[ $install == yes ]]; then
     fail "the README's apt build-dep line failed"
   }
 fi
-tar -C "$source_tree" --exclude=./debian --sort=name --owner=0 --group=0 --numeric-owner \
-  --mtime="@$(dpkg-parsechangelog -S Timestamp)" --transform "s,^\.,odecompare-$upstream," \
-  -cJf "$out/first/odecompare_$upstream.orig.tar.xz" .
+run_line "$source_tree" "$tarball_line" || fail "DEVELOPING.md's upstream tarball command failed"
+tarball=$out/first/odecompare_$upstream.orig.tar.xz
+[[ -f $tarball ]] || fail "DEVELOPING.md's command did not make $tarball"
+! tar -tJf "$tarball" | grep -q -v "^odecompare-$upstream/" || fail "$tarball holds files outside odecompare-$upstream/"
+! tar -tJf "$tarball" | grep -q "^odecompare-$upstream/debian/" || fail "$tarball holds debian/"
 DEB_BUILD_OPTIONS="$jobs" package_build "$source_tree" "dpkg-buildpackage -us -uc"
 grep -E '^[0-9]+% tests passed' "$source_tree.log" || fail "dh_auto_test ran no test"
+# Not a word from the compilers and the linker under Debian's flags.
+if grep -E ':[0-9]+(:[0-9]+)?: warning: |ld: warning: ' "$source_tree.log"; then
+  fail "the package's build has warnings (the whole log: $source_tree.log)"
+fi
+echo "the build's log: no compiler or linker warning"
 # Every compilation and link with the hardening flags, -z now too.  (PIE is
 # Debian's compiler's default, so no flag asks for it; lintian checks the
 # programs themselves for it.)  CMake's progress lines are left aside: in a
@@ -181,12 +204,13 @@ lintian_check() {
 echo "== lintian"
 lintian_check "$out/first"/*.dsc "$out/first"/*.changes
 
-# --- Reproducible: the README's binary build, in another directory and
-# without the tests, gives the same bytes.
-echo "== reproducible"
+# --- Reproducible: the README's binary build, in another directory and a
+# Russian teacher's locale, with its tests, gives the same bytes.
+echo "== reproducible, in another directory and locale"
 second_tree=$out/second/odecompare-$upstream
 fresh_tree "$second_tree"
-DEB_BUILD_OPTIONS="$jobs nocheck" package_build "$second_tree" "$binary_line"
+DEB_BUILD_OPTIONS="$jobs" package_build "$second_tree" "$binary_line" ru_RU.UTF-8
+grep -E '^[0-9]+% tests passed' "$second_tree.log" || fail "dh_auto_test ran no test under LANG=ru_RU.UTF-8"
 for deb in "${debs[@]}"; do
   cmp "$deb" "$out/second/$(basename "$deb")" || fail "$(basename "$deb") differs between two builds"
   echo "$(basename "$deb"): the same bytes in two builds"
@@ -226,6 +250,17 @@ if [[ -z $root ]]; then
     [[ -z $status || $status == not-installed ]] || fail "after apt remove, $package is $status"
   done
   echo "apt remove: none of the packages' $(wc -l <"$work/files") files left, nor their folders"
+
+  # The packages' own tests, on this machine, against the packages just
+  # built (installed for them, and removed afterwards).
+  echo "== autopkgtest"
+  fresh_tree "$work/autopkgtest-tree"
+  if ! autopkgtest --no-built-binaries "${debs[@]}" "$work/autopkgtest-tree/" -- null >"$work/autopkgtest.log" 2>&1; then
+    cat "$work/autopkgtest.log"
+    fail "autopkgtest failed"
+  fi
+  grep -E '^[[:alnum:]-]+ +(PASS|SKIP)' "$work/autopkgtest.log"
+  apt-get remove -qq odecompare odecompare-study >/dev/null
 fi
 
 # --- arm64: cross-built, unpacked into a scratch directory, and run there
@@ -259,13 +294,29 @@ unzip -l "$zip"
 top=$(basename "$zip" .zip)
 [[ $top == "odecompare-$upstream-win32" ]] || fail "the zip is $top, not of version $upstream"
 unzip -q "$zip" -d "$work/zip"
-for file in odecompare.exe README.txt LICENSE.txt; do
+for file in odecompare.exe odecompare.cmd README.txt LICENSE.txt; do
   [[ -f $work/zip/$top/$file ]] || fail "$zip lacks $top/$file"
 done
 for program in "$work/zip/$top"/*.exe; do
   file "$program" | grep -q 'PE32 executable (console) Intel 80386' || fail "$(basename "$program") is not a 32-bit console program"
 done
-for text in "$work/zip/$top"/*.txt; do
+for text in "$work/zip/$top"/*.txt "$work/zip/$top"/*.cmd; do
   file "$text" | grep -q 'CRLF' || fail "$(basename "$text") lacks Windows line ends"
 done
-echo "$(basename "$zip"): odecompare.exe, README.txt and LICENSE.txt in $top/"
+# The read-me as Notepad shows it: UTF-8 that says so with its byte order
+# mark, in Russian and in English.
+readme=$work/zip/$top/README.txt
+[[ $(head -c 3 "$readme" | od -An -tx1) == " ef bb bf" ]] || fail "README.txt does not begin with UTF-8's byte order mark"
+iconv -f utf-8 -t utf-8 "$readme" >/dev/null || fail "README.txt is not UTF-8"
+grep -q 'Дважды щёлкните odecompare.cmd' "$readme" && grep -q 'Double-click odecompare.cmd' "$readme" ||
+  fail "README.txt does not tell, in Russian and in English, to double-click odecompare.cmd"
+echo "$(basename "$zip"): odecompare.exe, odecompare.cmd, README.txt (Russian and English) and LICENSE.txt in $top/"
+# The same bytes from another fresh tree.
+zip_again=$work/zip-again
+fresh_tree "$zip_again"
+run_line "$zip_again" "$zip_line" >"$work/zip-again.log" 2>&1 || {
+  tail -n 30 "$work/zip-again.log"
+  fail "the README's zip line failed the second time"
+}
+cmp "$zip" "$zip_again/build-win32/$(basename "$zip")" || fail "$(basename "$zip") differs between two builds"
+echo "$(basename "$zip"): the same bytes in two builds"

@@ -1,10 +1,11 @@
 #!/bin/bash
 # README.md's set-up and install commands, each as written, in a fresh copy
 # of the tree:
-# - the first set-up command on a machine without GoogleTest (no installed
-#   GoogleTest for find_package, and its sources' folder hidden in a mount
-#   namespace of its own): configure says the tests are off, the program
-#   builds and answers the README's example; asking for the tests fails;
+# - the first set-up command on a machine without GoogleTest and gettext's
+#   msgfmt (no installed GoogleTest for find_package, and its sources' folder
+#   and msgfmt hidden in a mount namespace of its own): configure says the
+#   tests are off and warns of nothing, the program builds and answers the
+#   README's example; asking for the tests fails;
 # - the `apt install` line names what the test command needs (all of it
 #   installed here) and CI runs the README's test command itself;
 # - the install line into ~/.local (a scratch HOME): the files it installs
@@ -32,11 +33,14 @@ setup=${first% && ./build/odecompare}
 setup=${setup/cmake -S . -B build /cmake -S . -B build -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON }
 fresh_tree "$work/no-gtest"
 mkdir "$work/empty"
-# Runs a command with GoogleTest's sources' folder hidden under an empty one.
+# Runs a command with GoogleTest's sources' folder hidden under an empty one,
+# and msgfmt under /dev/null, which is no program.
 without_googletest() {
   unshare --mount --map-root-user bash -c '
     if [[ -d /usr/src/googletest ]]; then mount --bind "$0" /usr/src/googletest; fi
     if [[ -e /usr/src/googletest/CMakeLists.txt ]]; then echo "GoogleTest still seen" >&2; exit 1; fi
+    msgfmt=$(command -v msgfmt) && mount --bind /dev/null "$msgfmt"
+    if [[ -x $(command -v msgfmt) ]]; then echo "msgfmt still seen" >&2; exit 1; fi
     cd "$1" && bash -c "$2"' "$work/empty" "$@"
 }
 echo "\$ $setup"
@@ -47,6 +51,7 @@ without_googletest "$work/no-gtest" "$setup" >"$work/no-gtest.log" 2>&1 || {
 said=$(grep -c 'odecompare: tests off' "$work/no-gtest.log") || true
 [[ $said -eq 1 ]] || fail "configure without GoogleTest does not say once that the tests are off"
 grep 'odecompare: tests off' "$work/no-gtest.log"
+! grep -B2 -A6 'CMake Warning' "$work/no-gtest.log" || fail "the first set-up command warns"
 check_example "$work/no-gtest/build/odecompare"
 echo "\$ cmake -S . -B build-tests -DODECOMPARE_TESTS=ON"
 if without_googletest "$work/no-gtest" "cmake -S . -B build-tests -DODECOMPARE_TESTS=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON" \
@@ -58,8 +63,8 @@ grep -q 'The tests need GoogleTest' "$work/tests-on.log" || fail "no clear repor
 
 # --- What the test command needs: one apt line, every package of it here.
 echo "== the test command's packages"
-line=$(readme_line 'sudo apt install g++ cmake')
-for package in ${line#sudo apt install }; do
+line=$(readme_line 'apt install g++ cmake')
+for package in ${line#apt install }; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     fail "$package, named by README.md for the tests, is not installed by .ci/install.sh"
 done

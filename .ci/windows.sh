@@ -12,15 +12,8 @@ install_missing g++-mingw-w64-i686 wine wine32:i386 locales
 native_build end_to_end_tests
 
 # Wine takes its code pages from the locale, which glibc must know.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
-  if [[ $(id -u) -eq 0 ]]; then
-    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-  else
-    export LOCPATH="${TMPDIR:-/tmp}/odecompare-locales"
-    mkdir -p "$LOCPATH"
-    localedef --no-archive -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8"
-  fi
-fi
+source .ci/lib/russian_locale.sh
+russian_locale
 
 # --- The build.
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
@@ -69,3 +62,25 @@ ODECOMPARE_PROGRAM="$program" ODECOMPARE_RUNNER=wine ODECOMPARE_CONSOLE_CHARSET=
 # --- The .exe against the independent model on random dialogues.
 python3 tests/model/differential.py "$program" --runner wine --charset cp866 --locale ru_RU.UTF-8 \
   --count 300 --seed 20261222 </dev/null
+
+# --- The zip's launcher as a double click starts it: cmd.exe runs
+# odecompare.cmd, which runs the odecompare.exe beside it and waits for a key
+# at its end (pause, given the end of input here).  The README's example in
+# code page 866, then a line end and pause's prompt; and odecompare's status.
+source .ci/lib/readme.sh
+cmake --build build-win32 --target package
+unzip -q build-win32/odecompare-*-win32.zip -d "$work/zip"
+folder=$(echo "$work"/zip/odecompare-*-win32)
+(cd "$folder" && wine cmd /c odecompare.cmd <"$work/answers" >"$work/launcher.out") ||
+  fail "odecompare.cmd ended with status $? after the README's example"
+iconv -f utf-8 -t cp866 "$work/expected" >"$work/expected.cp866"
+size=$(stat -c %s "$work/expected.cp866")
+cmp -n "$size" "$work/expected.cp866" "$work/launcher.out" || fail "odecompare.cmd: not the README's example"
+tail -c +"$((size + 1))" "$work/launcher.out" >"$work/after"
+[[ $(head -c 2 "$work/after" | od -An -tx1) == " 0d 0a" && $(stat -c %s "$work/after") -gt 2 ]] ||
+  fail "odecompare.cmd: no line end and pause's prompt after the example, but: $(od -An -c "$work/after")"
+echo "odecompare.cmd: the README's example, then pause"
+status=0
+(cd "$folder" && printf '0,5\n' | wine cmd /c odecompare.cmd >/dev/null 2>&1) || status=$?
+[[ $status -eq 1 ]] || fail "odecompare.cmd: status $status after an invalid answer, not odecompare's 1"
+echo "odecompare.cmd: odecompare's status 1 after an invalid answer"

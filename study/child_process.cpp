@@ -74,6 +74,19 @@ bool Reaped(pid_t child, ChildOutcome& outcome) {
     return true;
 }
 
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+std::vector<std::string> EnvironmentOf(const ChildRun& run) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool replaced = false;
+        for (const std::string& added : run.environment) replaced = replaced || NameOf(added) == NameOf(*entry);
+        if (!replaced) entries.emplace_back(*entry);
+    }
+    entries.insert(entries.end(), run.environment.begin(), run.environment.end());
+    return entries;
+}
+
 void KeepErrorTail(ChildOutcome& outcome, const char* bytes, std::size_t count) {
     outcome.errorBytes += count;
     outcome.errorTail.append(bytes, count);
@@ -103,6 +116,10 @@ ChildOutcome RunChild(const ChildRun& run, const std::function<bool(std::string_
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = EnvironmentOf(run);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t child = -1;
     int spawned = 0;
     {
@@ -117,8 +134,8 @@ ChildOutcome RunChild(const ChildRun& run, const std::function<bool(std::string_
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &blocked.Previous());
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        spawned = run.searchPath ? posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ)
-                                 : posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+        spawned = run.searchPath ? posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data())
+                                 : posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
         posix_spawnattr_destroy(&attributes);
         if (spawned == 0) RegisterChild(child);
     }

@@ -30,6 +30,7 @@ struct ChildRun {
     bool searchPath = false;             // look arguments[0] up in PATH
     std::string input;
     std::chrono::milliseconds timeLimit{0};  // 0: none
+    std::vector<std::string> environment;    // "NAME=value", replacing or adding to this program's
 };
 
 struct ChildOutcome {

@@ -210,12 +210,14 @@ Options:
   -o, --output FILE   draw the pictures into FILE, PNG or SVG by the ending
                       of its name (.png or .svg), one picture above the other;
                       FILE is replaced only by a complete picture
-      --terminal-plot draw the pictures as text on standard output even when
-                      it is not a terminal (80 columns, 32 lines each)
+      --terminal-plot draw the pictures as text on standard output, after
+                      the report, even when it is not a terminal (80 columns,
+                      32 lines each)
       --no-plot       the text report only
                       (without any of these three, the pictures are drawn as
-                      text when standard output is a terminal: each as wide
-                      as the terminal and half as high, before the report)
+                      text when standard output is a terminal: after the
+                      report, each as wide as the terminal and a line less
+                      high)
       --doublings N   take M and N doublings of it
       --program PATH  the odecompare to run (default: the one in the directory
                       of this program)

@@ -82,14 +82,15 @@ bool Say(const StandardStreams& streams, const std::string& text, std::string& p
     return false;
 }
 
-// Each text picture as wide as the terminal and at most half as high, so
-// that both fit on the screen, with the report after them.
+// Each text picture as wide as the terminal and as high as it less a line,
+// so that each one fits on the screen with the line after it (the pictures
+// come after the report, the picture of the errors last).
 study::PictureSetup TextPictureSetup() {
     study::PictureSetup setup;
     winsize size{};
     if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         setup.columns = std::clamp(static_cast<int>(size.ws_col), 40, 240);
-        setup.lines = std::clamp(static_cast<int>(size.ws_row) / 2, 12, 60);
+        setup.lines = std::clamp(static_cast<int>(size.ws_row) - 1, 16, 60);
     }
     return setup;
 }
@@ -133,25 +134,32 @@ int main(int argc, char** argv) {
         return kStatusFailed;
     }
 
-    // A report that cannot be written is a failure, but a picture file is
-    // still drawn.
-    bool reportWritten = true;
+    // The report first.  A report that cannot be written is a failure, but a
+    // picture file is still drawn; text pictures would go the same way.
     std::string reportProblem;
+    bool reportWritten = Say(streams, report, reportProblem);
+    if (text && !reportWritten) {
+        Complain(streams, reportProblem);
+        return kStatusFailed;
+    }
     study::PictureSetup setup;
     study::PictureFile pictureFile;
     std::string writeProblem;
     std::function<bool(std::string_view)> write;
     if (text) {
         setup = TextPictureSetup();
-        write = [&](std::string_view bytes) {
-            const int error = streams.outputClosed ? EBADF : WriteAll(STDOUT_FILENO, bytes);
+        bool first = true;  // an empty line between the report and the pictures
+        write = [&, first](std::string_view bytes) mutable {
+            int error = streams.outputClosed ? EBADF : 0;
+            if (error == 0 && first) error = WriteAll(STDOUT_FILENO, "\n");
+            first = false;
+            if (error == 0) error = WriteAll(STDOUT_FILENO, bytes);
             if (error != 0) {
                 writeProblem = study::Fill(study::Tr("cannot write the pictures to standard output: %s"), std::strerror(error));
             }
             return error == 0;
         };
     } else {
-        reportWritten = Say(streams, report, reportProblem);
         setup.kind = request.pictureFormat == study::PictureFormat::Png ? study::PictureKind::Png : study::PictureKind::Svg;
         if (!pictureFile.Open(request.pictureFile, problem)) {
             Complain(streams, problem);
@@ -191,11 +199,6 @@ int main(int argc, char** argv) {
         }
     }
     pictureFile.Discard();
-    if (text) {
-        // After the pictures, where the user sees it.
-        reportWritten = Say(streams, drawn == study::DrawOutcome::Drawn ? std::string(1, '\n').append(report) : report,
-                            reportProblem);
-    }
     if (!reportWritten) {
         Complain(streams, reportProblem);
         return kStatusFailed;

@@ -103,4 +103,22 @@ std::string ForTheLocale(std::string_view utf8) {
     return converted;
 }
 
+bool LocaleHolds(std::string_view utf8) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (std::strcmp(codeset, "UTF-8") == 0) return true;
+    const iconv_t converter = iconv_open(codeset, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char buffer[256];
+    bool held = true;
+    while (held && inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        held = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) || errno == E2BIG;
+    }
+    iconv_close(converter);
+    return held;
+}
+
 }  // namespace study

@@ -39,4 +39,7 @@ std::size_t TextWidth(std::string_view utf8);
 // is.
 std::string ForTheLocale(std::string_view utf8);
 
+// True when the locale's charset has every character of the UTF-8 text.
+bool LocaleHolds(std::string_view utf8);
+
 }  // namespace study

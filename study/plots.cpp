@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -82,35 +83,72 @@ struct Span {
     }
 };
 
-std::string Range(long double low, long double high) {
+// An axis's ends.
+struct Bounds {
+    long double low = 0, high = 0;
+};
+
+std::string Range(const Bounds& bounds) {
     std::string range(1, '[');
-    range += DataNumber(low);
+    range += DataNumber(bounds.low);
     range += ':';
-    range += DataNumber(high);
+    range += DataNumber(bounds.high);
     return range + ']';
 }
 
+// In text a character holds one mark, and the last one drawn hides the
+// others: where E, C and R meet at one x only R would show.  So in text C
+// stands at its x, and E and R one column of the frame to its left and
+// right.  That column is reckoned with the most room that gnuplot's labels
+// can take beside the frame, so that the shift is never less than a real
+// column; the marks of a series are at least kTextMarkColumns apart, so
+// that shifted marks of neighbouring x's do not meet either; and each axis
+// reaches at least two columns past its data, so that the marks shifted
+// beside the first and the last x stay inside the frame.
+constexpr int kTextMostMargins = 30;
+constexpr int kTextMarkColumns = 5;
+
+int TextFrameColumns(const PictureSetup& setup) { return std::max(setup.columns - kTextMostMargins, 10); }
+
+// The share of its span that the x axis reaches past the data.
+double XMarginShare(const PictureSetup& setup) {
+    if (setup.kind != PictureKind::Text) return kMarginShare;
+    // m = 2 (span + 2 m) / columns, the margin m as two columns of the whole axis.
+    return std::max(kMarginShare, 2.0 / (TextFrameColumns(setup) - 4));
+}
+
 // A log axis over the positive values of a span, with its margin.
-std::string LogRange(const Span& span) {
+Bounds LogBounds(const Span& span, double share) {
     const double low = std::log10(static_cast<double>(span.low));
     const double high = std::log10(static_cast<double>(span.high));
-    const double margin = std::max(kLeastLogMargin, kMarginShare * (high - low));
-    return Range(std::pow(10.0L, low - margin), std::pow(10.0L, high + margin));
+    const double margin = std::max(kLeastLogMargin, share * (high - low));
+    return {std::pow(10.0L, low - margin), std::pow(10.0L, high + margin)};
 }
 
 // Powers of ten as the tick labels, when the axis reaches one.
-std::string LogFormat(const char* axis, const Span& span, bool text) {
-    const double margin = std::max(kLeastLogMargin, kMarginShare * std::log10(static_cast<double>(span.high / span.low)));
-    const bool decade = std::floor(std::log10(static_cast<double>(span.high)) + margin) >=
-                        std::ceil(std::log10(static_cast<double>(span.low)) - margin);
+std::string LogFormat(const char* axis, const Bounds& bounds, bool text) {
+    const bool decade = std::floor(std::log10(static_cast<double>(bounds.high))) >=
+                        std::ceil(std::log10(static_cast<double>(bounds.low)));
     if (!decade) return std::string("set format ") + axis + " '%g'\n";
     return std::string("set format ") + axis + (text ? " '10^%L'\n" : " '10^{%L}'\n");
 }
 
-std::string LinearRange(const Span& span) {
-    long double margin = kMarginShare * (span.high - span.low);
+Bounds LinearBounds(const Span& span, double share) {
+    long double margin = share * (span.high - span.low);
     if (margin == 0) margin = span.high == 0 ? 1 : std::fabs(span.high) * kMarginShare;
-    return Range(span.low - margin, span.high + margin);
+    return {span.low - margin, span.high + margin};
+}
+
+// The x of a method's points and line, for gnuplot's "using": the data's
+// own, but in text shifted as said above (E to the left, R to the right).
+std::string MethodX(int method, const Bounds& x, bool logarithmic, const PictureSetup& setup) {
+    if (setup.kind != PictureKind::Text || method == 1) return "1";
+    if (logarithmic) {
+        const long double factor = std::pow(x.high / x.low, 1.0L / TextFrameColumns(setup));
+        return "($1*" + DataNumber(method == 0 ? 1 / factor : factor) + ")";
+    }
+    const long double column = (x.high - x.low) / TextFrameColumns(setup);
+    return "($1" + std::string(method == 0 ? "-" : "+") + DataNumber(column) + ")";
 }
 
 std::string Terminal(const PictureSetup& setup) {
@@ -163,7 +201,8 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
     const bool text = setup.kind == PictureKind::Text;
     const int m = request.stepCounts.back();
     const long double h = (request.bValue - request.aValue) / m;
-    const long markerEvery = static_cast<long>(result.finest.size() / 16) + 1;
+    const long markers = text ? std::max(1, TextFrameColumns(setup) / kTextMarkColumns) : 16;
+    const long markerEvery = static_cast<long>(result.finest.size()) / markers + 1;
     Span values;
     std::string script = SolutionData(request, result, values);
     // In text the title must fit in the width of a terminal.
@@ -178,8 +217,9 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
     Span interval;
     interval.Take(request.aValue);
     interval.Take(request.bValue);
-    script += "set xrange " + LinearRange(interval) + "\n";
-    script += "set yrange " + (values.any ? LinearRange(values) : std::string("[*:*]")) + "\n";
+    const Bounds x = LinearBounds(interval, XMarginShare(setup));
+    script += "set xrange " + Range(x) + "\n";
+    script += "set yrange " + (values.any ? Range(LinearBounds(values, kMarginShare)) : std::string("[*:*]")) + "\n";
     // Text has no room for a grid, and a key inside would hide the curves.
     script += text ? "set key outside below left Left reverse vertical maxrows 2 width 2\nunset grid\n"
                    : "set key left top box opaque\nset grid\n";
@@ -192,8 +232,9 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
     for (int method = 0; method < kMethodCount; ++method) {
         const std::string column = std::to_string(method + 2);
         if (text) {
-            script += ", \\\n  $solution using 1:" + column + " every " + std::to_string(markerEvery) +
-                      " with points pt '" + kTextPoints[method] + "' title " + KeyTitle(MethodName(method), text);
+            script += ", \\\n  $solution using " + MethodX(method, x, false, setup) + ":" + column + " every " +
+                      std::to_string(markerEvery) + " with points pt '" + kTextPoints[method] + "' title " +
+                      KeyTitle(MethodName(method), text);
         } else {
             script += ", \\\n  $solution using 1:" + column + " with linespoints lc rgb '" + kColours[method] +
                       "' pt " + std::to_string(kPoints[method]) + " pi " + std::to_string(markerEvery) +
@@ -204,7 +245,7 @@ std::string SolutionPlot(const StudyRequest& request, const StudyResult& result,
 }
 
 // The steps themselves as the tics of the h axis, when there are few enough.
-std::string StepTics(const StudyResult& result, const Span& steps, bool text) {
+std::string StepTics(const StudyResult& result, const Bounds& steps, bool text) {
     constexpr std::size_t kMostTics = 8;
     if (result.refinements.size() > kMostTics) return "set xtics autofreq\n" + LogFormat("x", steps, text);
     std::string tics;
@@ -282,10 +323,12 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
     std::string script = ErrorData(result, steps, errors, sloped);
     script += "set title " + Quoted(Tr("Error at x = b against the step |h|, log-log: the slope is the order")) + "\n";
     script += "set logscale xy\nset clip two\n";
-    if (steps.any) script += "set xrange " + LogRange(steps) + "\n";
-    script += StepTics(result, steps, text);
+    const Bounds x = steps.any ? LogBounds(steps, XMarginShare(setup)) : Bounds{1, 10};
+    if (steps.any) script += "set xrange " + Range(x) + "\n";
+    script += StepTics(result, x, text);
     // Not the solution's range, which the multiplot would keep.
-    script += errors.any ? "set yrange " + LogRange(errors) + "\nset ytics autofreq\n" + LogFormat("y", errors, text)
+    const Bounds y = errors.any ? LogBounds(errors, kMarginShare) : Bounds{};
+    script += errors.any ? "set yrange " + Range(y) + "\nset ytics autofreq\n" + LogFormat("y", y, text)
                          : std::string("set autoscale y\n");
     script += "set xlabel " + Quoted(Tr("step |h| = |b - a|/m")) + "\nset ylabel " + Quoted(Tr("|error| at x = b")) + "\n";
     // Below the axes the key hides nothing.
@@ -320,17 +363,24 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
                            KeyTitle(Fill(Tr("slope %d"), TheoreticalOrder(method)), text)
                      : std::string("keyentry with lines lc rgb '#ffffff' title ' '"));
     }
+    // In text every line first, then every point over them: a line of one
+    // method never hides a point of another.
+    std::vector<std::string> points;
     for (int method = 0; method < kMethodCount; ++method) {
         const std::string colour = std::string("lc rgb '") + kColours[method] + "'";
-        add(drawn, "$errors using 1:" + std::to_string(method + 2) + " with linespoints " +
-                       (text ? "lt " + std::to_string(kTextMethodLines[method]) + " pt '" + kTextPoints[method] + "'"
-                             : colour + " pt " + std::to_string(kPoints[method]) + PointSize(setup, 1.5)) +
-                       " notitle");
+        const std::string shown = "$errors using " + MethodX(method, x, true, setup) + ":" + std::to_string(method + 2);
+        const std::string below = "$errors using " + MethodX(method, x, true, setup) + ":" + std::to_string(method + 5);
+        if (text) {
+            add(drawn, shown + " with lines lt " + std::to_string(kTextMethodLines[method]) + " notitle");
+            add(points, shown + " with points pt '" + kTextPoints[method] + "' notitle");
+            if (anyBelow) add(points, below + " with points pt '" + kTextHollowPoints[method] + "' notitle");
+            continue;
+        }
+        add(drawn, shown + " with linespoints " + colour + " pt " + std::to_string(kPoints[method]) +
+                       PointSize(setup, 1.5) + " notitle");
         if (anyBelow) {
-            add(drawn, "$errors using 1:" + std::to_string(method + 5) + " with points " +
-                           (text ? std::string("pt '") + kTextHollowPoints[method] + "'"
-                                 : colour + " pt " + std::to_string(kHollowPoints[method]) + PointSize(setup, 1.5)) +
-                           " notitle");
+            add(drawn, below + " with points " + colour + " pt " + std::to_string(kHollowPoints[method]) +
+                           PointSize(setup, 1.5) + " notitle");
         }
     }
     if (anyBelow) {
@@ -343,7 +393,7 @@ std::string ErrorPlot(const StudyResult& result, const PictureSetup& setup) {
         add(key, "keyentry with lines " + limitStyle + " title " + KeyTitle(text ? Tr("table's limit") : LimitTitle(result), text));
     }
     std::string plots;
-    for (const std::vector<std::string>* list : {&drawn, &key}) {
+    for (const std::vector<std::string>* list : {&drawn, &points, &key}) {
         for (const std::string& item : *list) plots += (plots.empty() ? "" : ", \\\n  ") + item;
     }
     return script + "plot " + plots + "\n";
@@ -428,6 +478,22 @@ private:
     bool done_ = false;
 };
 
+// Told that the texts are UTF-8, gnuplot puts its degree sign into its
+// locale's charset, and warns on standard error where that has none (the
+// C locale's ASCII).  There it runs in C.UTF-8 instead; on a system without
+// that locale it is told no encoding, and takes the bytes as they come.
+PictureSetup ForGnuplotsLocale(PictureSetup setup, std::vector<std::string>& environment) {
+    if (LocaleHolds("\u00b0")) return setup;
+    const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8 == static_cast<locale_t>(nullptr)) {
+        setup.utf8 = false;
+        return setup;
+    }
+    freelocale(utf8);
+    environment.push_back("LC_ALL=C.UTF-8");
+    return setup;
+}
+
 }  // namespace
 
 std::string PictureTitle(const StudyRequest& request) {
@@ -439,10 +505,13 @@ std::string PictureTitle(const StudyRequest& request) {
 
 std::string GnuplotScript(const StudyRequest& request, const StudyResult& result, const PictureSetup& setup) {
     std::string script = Terminal(setup);
-    script += "set encoding utf8\n";
+    if (setup.utf8) script += "set encoding utf8\n";
     const bool together = setup.kind != PictureKind::Text;
     // Room above each title, and between it and the frame.
     if (together) script += "set multiplot layout 2,1\nset tmargin 4\nset title offset 0,-0.3\n";
+    // In text the title on the first line, and the frame's tics on two of
+    // its sides only: every line for the data.
+    if (!together) script += "set tmargin 1\nset xtics nomirror\nset ytics nomirror\n";
     script += SolutionPlot(request, result, setup);
     script += ErrorPlot(result, setup);
     if (together) script += "unset multiplot\n";
@@ -455,7 +524,7 @@ DrawOutcome DrawPictures(const StudyRequest& request, const StudyResult& result,
     ChildRun run;
     run.arguments = {"gnuplot"};
     run.searchPath = true;
-    run.input = GnuplotScript(request, result, setup);
+    run.input = GnuplotScript(request, result, ForGnuplotsLocale(setup, run.environment));
     run.timeLimit = timeLimit;
     TextPictures text(write);
     SvgTitle svg(write, PictureTitle(request));

@@ -9,7 +9,13 @@
 // steps themselves).  In text (gnuplot's dumb terminal) every series has a
 // character of its own, named in the key: E, C and R for the methods' points
 // (e, c and r below what the table can show) and one line character for each
-// line.
+// line; every line is drawn before the points, and where the methods' points
+// share an x, E and R stand a column to the left and right of C, so that no
+// point hides another.
+//
+// The script's texts are UTF-8.  gnuplot is told so where its locale can
+// take its degree sign, and otherwise (the C locale) runs in C.UTF-8, so
+// that it has nothing to warn about.
 //
 // gnuplot (found in PATH) reads the whole script, data included, on its
 // standard input and writes the picture to its standard output, which comes
@@ -33,6 +39,7 @@ struct PictureSetup {
     PictureKind kind = PictureKind::Text;
     int columns = 80;  // the size of each text picture, in characters
     int lines = 32;
+    bool utf8 = true;  // gnuplot is told that the texts are UTF-8 ("set encoding utf8")
 };
 
 // The size of a PNG or SVG picture (both pictures, one above the other).

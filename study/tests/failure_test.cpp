@@ -113,6 +113,13 @@ TEST(Failure, ReportThatCannotBeWritten) {
         EXPECT_TRUE(Contains(run.error, "No space left on device")) << run.error;
     }
     REQUIRE_GNUPLOT();
+    {
+        // Text pictures come after the report, on the same stream: not drawn.
+        const StudyRun run = RunStudyProgram(Arguments({"--terminal-plot"}, study_test::OdecomparePath()), {},
+                                             OutputTo{OutputTo::File, "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error, "odecompare-study: cannot write the report to standard output: No space left on device\n");
+    }
     ScratchDirectory pictures;
     const std::string target = pictures.Path() + "/study.png";
     const StudyRun run =

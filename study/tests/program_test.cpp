@@ -167,7 +167,7 @@ std::string FromCp866(const std::string& text) {
 
 // odecompare writes its texts in the locale's charset, and so does
 // odecompare-study: code page 866 (a locale made with localedef) gives the
-// report of UTF-8, in code page 866.
+// report of UTF-8, in code page 866, where "×", which it lacks, is "x".
 TEST(Program, SameReportWhateverTheLocalesCharset) {
     const std::vector<std::string> locales = study_test::RussianLocalePath();
     if (locales.empty()) {
@@ -185,7 +185,15 @@ TEST(Program, SameReportWhateverTheLocalesCharset) {
     EXPECT_EQ(inCp866.status, 0) << inCp866.error;
     EXPECT_TRUE(Contains(inUtf8.output, "Последний порядок по таблице")) << inUtf8.output;
     EXPECT_FALSE(Contains(inCp866.output, "Последний")) << "not in code page 866";
-    EXPECT_EQ(FromCp866(inCp866.output), inUtf8.output);
+    const std::string times = "×";
+    ASSERT_NE(inUtf8.output.find(times), std::string::npos) << "the note on the table's limit";
+    std::string transliterated;
+    for (std::size_t at = 0; at < inUtf8.output.size();) {
+        const bool sign = inUtf8.output.compare(at, times.size(), times) == 0;
+        transliterated += sign ? 'x' : inUtf8.output[at];
+        at += sign ? times.size() : 1;
+    }
+    EXPECT_EQ(FromCp866(inCp866.output), transliterated);
 }
 
 TEST(Program, GnuplotMissing) {
@@ -272,9 +280,27 @@ TEST(Program, SvgPictureParses) {
               "b\n");
 }
 
-// The pictures as text: two pages of gnuplot's dumb terminal, each 32 lines
-// of 80 characters, then an empty line and the report.  Each series has its
-// own character, and the key says which.
+// Every mark of each method is seen in its text pictures, none hidden by
+// another's where they meet: in the errors' picture one for each m (E, C
+// and R, or e, c and r below the limit); in the solution's as many of each
+// method, with the exact solution's line.
+void ExpectEveryMark(const std::vector<study_test::TextPicture>& pictures, std::size_t steps) {
+    ASSERT_EQ(pictures.size(), 2u);
+    const std::string& solution = pictures[0].inside;
+    EXPECT_GE(study_test::CountOf(solution, 'E'), 5u) << solution;
+    EXPECT_EQ(study_test::CountOf(solution, 'C'), study_test::CountOf(solution, 'E')) << solution;
+    EXPECT_EQ(study_test::CountOf(solution, 'R'), study_test::CountOf(solution, 'E')) << solution;
+    EXPECT_GE(study_test::CountOf(solution, '*'), 20u) << solution;
+    const std::string& errors = pictures[1].inside;
+    for (const std::string marks : {"Ee", "Cc", "Rr"}) {
+        EXPECT_EQ(study_test::CountOf(errors, marks[0]) + study_test::CountOf(errors, marks[1]), steps) << marks << "\n"
+                                                                                                      << errors;
+    }
+}
+
+// The pictures as text: the report, an empty line, then two pages of
+// gnuplot's dumb terminal, each 32 lines of 80 characters.  Each series has
+// its own character, and the key says which.
 TEST(Program, TextPicturesHaveTheirSize) {
     REQUIRE_GNUPLOT();
     const StudyRun run = RunStudyProgram(With({"--terminal-plot", "0", "2", "1", "8", "16", "32", "64"}));
@@ -283,13 +309,17 @@ TEST(Program, TextPicturesHaveTheirSize) {
     EXPECT_EQ(run.output.find('\f'), std::string::npos);
     ASSERT_TRUE(run.output.ends_with("\n"));
     const std::vector<std::string> lines = study_test::Lines(run.output);
-    ASSERT_GT(lines.size(), 66u);
-    const std::vector<std::string> pictures(lines.begin(), lines.begin() + 64);
-    for (const std::string& line : pictures) EXPECT_EQ(line.size(), 80u) << "[" << line << "]";
-    EXPECT_TRUE(lines[64].empty());
-    EXPECT_TRUE(lines[65].starts_with("y' = x*y, y(a) = y0 with a = 0")) << lines[65];
+    const std::vector<study_test::TextPicture> pictures = study_test::PicturesAtTheEnd(lines, 32);
+    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_GT(lines.size(), 65u);
+    EXPECT_TRUE(lines[0].starts_with("y' = x*y, y(a) = y0 with a = 0")) << lines[0];
+    EXPECT_EQ(lines[lines.size() - 66], "lifts small errors above what the table can show.");
+    EXPECT_TRUE(lines[lines.size() - 65].empty());
+    for (const study_test::TextPicture& picture : pictures) {
+        for (const std::string& line : picture.lines) EXPECT_EQ(line.size(), 80u) << "[" << line << "]";
+    }
     std::string first, second;
-    for (std::size_t index = 0; index < 32; ++index) first += pictures[index] + "\n", second += pictures[index + 32] + "\n";
+    for (std::size_t index = 0; index < 32; ++index) first += pictures[0].lines[index] + "\n", second += pictures[1].lines[index] + "\n";
     for (const char* entry : {"******* exact y0 exp((x^2-a^2)/2)", "   E    Euler", "   C    Euler-Cauchy", "   R    Runge-Kutta"}) {
         EXPECT_TRUE(Contains(first, entry)) << entry << "\n" << first;
     }
@@ -298,9 +328,10 @@ TEST(Program, TextPicturesHaveTheirSize) {
                               "======= table's limit"}) {
         EXPECT_TRUE(Contains(second, entry)) << entry << "\n" << second;
     }
-    EXPECT_TRUE(Contains(second, " r ") || Contains(second, "r|")) << second;  // y0 = 1: Runge-Kutta below the limit
+    EXPECT_GT(study_test::CountOf(pictures[1].inside, 'r'), 0u) << second;  // y0 = 1: Runge-Kutta below the limit
     EXPECT_TRUE(Contains(second, "0.03125")) << second;  // the steps are the tics
     EXPECT_TRUE(Contains(second, "10^-")) << second;     // powers of ten on the error axis
+    ExpectEveryMark(pictures, 4);
 }
 
 struct TerminalRun {
@@ -320,14 +351,17 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
     size.ws_row = static_cast<unsigned short>(rows);
     termios settings{};
     cfmakeraw(&settings);
+    std::vector<std::string> environment = study_test::ChildEnvironment({"PATH=" + path});
     const pid_t child = forkpty(&master, nullptr, &settings, &size);
     if (child < 0) return run;
     if (child == 0) {
-        setenv("PATH", path.c_str(), 1);
         std::vector<char*> argv;
-        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+        for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -346,18 +380,47 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
     return run;
 }
 
-// On a terminal the pictures come by themselves, as wide as the terminal
-// and half as high, so that both fit on the screen; the report after them.
+struct TerminalCase {
+    const char* name;
+    int columns, rows;
+    std::vector<std::string> study;
+    std::size_t steps;
+};
+
+// On a terminal the pictures come by themselves, after the report and an
+// empty line, each as wide as the terminal and one line less high: the
+// screen shows the picture of the errors whole, with the line after it,
+// and above it the solution's, as high, then the report.  At 80 x 24 each
+// still shows every mark of its data.
 TEST(Program, TextPicturesFillTheTerminal) {
     REQUIRE_GNUPLOT();
-    const TerminalRun run = RunOnTerminal({"0", "2", "1000", "8", "16"}, std::getenv("PATH") != nullptr ? std::getenv("PATH") : "", 100, 41);
-    EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> lines = study_test::Lines(run.shown);
-    ASSERT_GT(lines.size(), 42u);
-    for (auto line = lines.begin(); line != lines.begin() + 40; ++line) EXPECT_EQ(line->size(), 100u) << "[" << *line << "]";
-    EXPECT_TRUE(lines[40].empty());
-    EXPECT_TRUE(lines[41].starts_with("y' = x*y")) << lines[41];
-    EXPECT_TRUE(Contains(lines.back(), "Runge-Kutta:")) << lines.back();
+    const TerminalCase cases[] = {
+        {"80 x 24", 80, 24, {"0", "2", "1", "8", "16", "32", "64", "128"}, 5},
+        {"100 x 41", 100, 41, {"0", "2", "1000", "8", "16"}, 2},
+    };
+    for (const TerminalCase& terminal : cases) {
+        SCOPED_TRACE(terminal.name);
+        const TerminalRun run = RunOnTerminal(terminal.study, std::getenv("PATH") != nullptr ? std::getenv("PATH") : "",
+                                              terminal.columns, terminal.rows);
+        EXPECT_EQ(run.status, 0);
+        const std::vector<std::string> lines = study_test::Lines(run.shown);
+        const std::size_t pageLines = static_cast<std::size_t>(terminal.rows - 1);
+        const std::vector<study_test::TextPicture> pictures = study_test::PicturesAtTheEnd(lines, pageLines);
+        ASSERT_EQ(pictures.size(), 2u) << run.shown;
+        ASSERT_GT(lines.size(), 2 * pageLines + 2);
+        EXPECT_TRUE(lines[0].starts_with("y' = x*y")) << lines[0];
+        EXPECT_TRUE(lines[lines.size() - 2 * pageLines - 1].empty());
+        EXPECT_TRUE(Contains(pictures[0].lines[0], "y' = x y, y(0) = ")) << pictures[0].lines[0];
+        EXPECT_TRUE(Contains(pictures[1].lines[0], "Error at x = b")) << pictures[1].lines[0];
+        for (const study_test::TextPicture& picture : pictures) {
+            for (const std::string& line : picture.lines) {
+                EXPECT_EQ(line.size(), static_cast<std::size_t>(terminal.columns)) << "[" << line << "]";
+            }
+            // Room for the data: the frame holds more than half the lines.
+            EXPECT_GT(2 * picture.rows.size(), pageLines) << picture.rows.size();
+        }
+        ExpectEveryMark(pictures, terminal.steps);
+    }
 }
 
 // Pictures due only because of the terminal: without gnuplot a warning, the

@@ -25,6 +25,10 @@ std::string TemporaryParent() {
 
 std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
+bool IsLocaleVariable(const std::string& name) {
+    return name == "LANG" || name == "LANGUAGE" || name == "LOCPATH" || name.rfind("LC_", 0) == 0;
+}
+
 void RemoveTree(const std::string& path) {
     if (DIR* directory = opendir(path.c_str())) {
         while (const dirent* entry = readdir(directory)) {
@@ -59,13 +63,7 @@ StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::strin
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool replaced = false;
-        for (const std::string& added : environment) replaced = replaced || NameOf(added) == NameOf(*entry);
-        if (!replaced) entries.push_back(*entry);
-    }
-    entries.insert(entries.end(), environment.begin(), environment.end());
+    std::vector<std::string> entries = ChildEnvironment(environment);
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -95,6 +93,21 @@ StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::strin
     if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
     if (WIFSIGNALED(waitStatus)) run.signal = WTERMSIG(waitStatus);
     return run;
+}
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& environment) {
+    std::vector<std::string> entries;
+    bool localeGiven = false;
+    for (const std::string& added : environment) localeGiven = localeGiven || IsLocaleVariable(NameOf(added));
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string name = NameOf(*entry);
+        bool replaced = IsLocaleVariable(name);
+        for (const std::string& added : environment) replaced = replaced || NameOf(added) == name;
+        if (!replaced) entries.push_back(*entry);
+    }
+    if (!localeGiven) entries.push_back("LC_ALL=C.UTF-8");
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    return entries;
 }
 
 std::vector<std::string> LangEnvironment(const std::string& lang) {
@@ -178,6 +191,43 @@ std::vector<std::string> Lines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+std::size_t Utf8Width(const std::string& text) {
+    std::size_t width = 0;
+    for (const char byte : text) width += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return width;
+}
+
+std::vector<TextPicture> PicturesAtTheEnd(const std::vector<std::string>& lines, std::size_t pageLines,
+                                          std::size_t count) {
+    std::vector<TextPicture> pictures;
+    if (lines.size() < pageLines * count) return pictures;
+    for (std::size_t page = 0; page < count; ++page) {
+        TextPicture picture;
+        const auto first = lines.end() - static_cast<std::ptrdiff_t>(pageLines * (count - page));
+        picture.lines.assign(first, first + static_cast<std::ptrdiff_t>(pageLines));
+        std::vector<std::size_t> borders;
+        for (std::size_t index = 0; index < picture.lines.size(); ++index) {
+            if (picture.lines[index].find("+-----") != std::string::npos) borders.push_back(index);
+        }
+        for (std::size_t index = borders.empty() ? 0 : borders.front() + 1; !borders.empty() && index < borders.back();
+             ++index) {
+            const std::string& line = picture.lines[index];
+            const std::size_t left = line.find('|'), right = line.rfind('|');
+            if (left == std::string::npos || right == left) continue;
+            picture.rows.push_back(line.substr(left + 1, right - left - 1));
+            picture.inside += picture.rows.back();
+        }
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+std::size_t CountOf(const std::string& text, char mark) {
+    std::size_t count = 0;
+    for (const char byte : text) count += byte == mark;
+    return count;
 }
 
 bool GnuplotAvailable() {

@@ -22,8 +22,13 @@ struct OutputTo {
     std::string path;
 };
 
-// Runs a program with standard input from /dev/null; `environment` entries
-// ("NAME=value") replace or add to this process's.
+// The environment of a program that a test runs: this process's without its
+// locale (LANG, LANGUAGE, LC_*, LOCPATH), so that the caller's locale never
+// decides what a test sees; then `environment` ("NAME=value"), replacing or
+// adding; and LC_ALL=C.UTF-8 when `environment` sets no locale variable.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& environment = {});
+
+// Runs a program with standard input from /dev/null, in ChildEnvironment.
 StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment = {},
                     const OutputTo& output = {});
 
@@ -65,6 +70,25 @@ std::vector<std::string> DirectoryEntries(const std::string& path);
 
 // The lines of a text, without their line ends (LF, or CR LF).
 std::vector<std::string> Lines(const std::string& text);
+
+// The number of characters of UTF-8 text.
+std::size_t Utf8Width(const std::string& text);
+
+// A text picture: its lines, the rows inside its frame (between gnuplot's
+// borders "+---...---+", each between its sides "|"), and what it shows
+// there.
+struct TextPicture {
+    std::vector<std::string> lines;
+    std::vector<std::string> rows;
+    std::string inside;  // the rows, one after the other
+};
+
+// The text pictures of `count` pages of `pageLines` lines each that end
+// the lines.  Empty when there are not so many lines.
+std::vector<TextPicture> PicturesAtTheEnd(const std::vector<std::string>& lines, std::size_t pageLines,
+                                          std::size_t count = 2);
+
+std::size_t CountOf(const std::string& text, char mark);
 
 // True when gnuplot is in PATH.  Outside CI a test that needs it skips when
 // it is missing; in CI (CI set) it fails instead.

@@ -33,13 +33,13 @@ using Clock = std::chrono::steady_clock;
 pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& path, int output) {
     std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
     words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = study_test::ChildEnvironment({"PATH=" + path});
     const pid_t child = fork();
     if (child == 0) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        setenv("PATH", path.c_str(), 1);
         dup2(output, 1);
         const int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
@@ -48,7 +48,10 @@ pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& p
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return child;
@@ -175,9 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string("SIG") + sigabbrev_np(info.param.signal) + PointName(info.param.point);
     });
 
-// `odecompare-study --terminal-plot ... | true`: the first write of the
-// pictures finds the pipe closed, and the study dies by SIGPIPE after it has
-// ended gnuplot (a wrapper that tells its number, then runs the real one).
+// `odecompare-study --terminal-plot ... | head -n LINES`, the lines of the
+// report: a write of the pictures finds the pipe closed, and the study dies
+// by SIGPIPE after it has ended gnuplot (a wrapper that tells its number,
+// then runs the real one).  The pipe holds one page, less than the
+// pictures, and the report is read byte by byte, so that the pictures
+// cannot all have been written before it is closed.
 TEST(EndedBySignal, ClosedPipeWhileGnuplotDraws) {
     REQUIRE_GNUPLOT();
     study_test::ScratchDirectory scratch;
@@ -192,10 +198,13 @@ TEST(EndedBySignal, ClosedPipeWhileGnuplotDraws) {
     study_test::WriteScript(fakes + "/gnuplot", "#!/bin/sh\necho $$ > " + pidFile + "\nexec " + gnuplot + "\n");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    close(ends[0]);
+    fcntl(ends[1], F_SETPIPE_SZ, 4096);
     const pid_t study =
         StartStudy({"--terminal-plot", "--doublings", "6", "0", "2", "1", "8"}, fakes + ":" + std::getenv("PATH"), ends[1]);
     close(ends[1]);
+    std::string report;
+    for (char byte; !report.ends_with("what the table can show.\n") && read(ends[0], &byte, 1) == 1;) report += byte;
+    close(ends[0]);
     int status = 0;
     waitpid(study, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;

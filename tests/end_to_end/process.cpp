@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -258,9 +259,12 @@ std::string MadeLocale(const std::string& name, const std::string& source, const
     const std::string byteOrder = std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
     const std::string command = "localedef --no-archive -c " + byteOrder + " -i " + source + " -f " + charset + " " +
                                 scratch + "/" + name + " >/dev/null 2>&1";
-    std::system(command.c_str());
-    if (rename(scratch.c_str(), target.c_str()) != 0) {
-        std::system(("rm -rf " + scratch).c_str());
+    // Where localedef failed, or another test has made it first, the scratch
+    // copy goes; a test that needs the locale then says it is missing.
+    const bool made = std::system(command.c_str()) == 0;
+    if (!made || rename(scratch.c_str(), target.c_str()) != 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
     }
     return target;
 }
