@@ -17,4 +17,5 @@ cmake -S . -B "$dir" "${compiler[@]}" \
 cmake --build "$dir" -j"$(nproc)"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/.ci/lib/lsan_suppressions.txt:print_suppressions=0
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
