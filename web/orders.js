@@ -43,19 +43,19 @@ export function cellHalfUnit(text) {
 }
 
 // A cell's error against an exact value: {measured, value (a decimal
-// value), below (under the table's limit), text: "%.3e", with "*" when
-// below}; measured is false, and the rest null, when the cell or the exact
-// value is not finite.
+// value), limit (100 half units of the cell's last digit), below (value <
+// limit), text: "%.3e", with "*" when below}; measured is false, and the
+// rest null, when the cell or the exact value is not finite.
 export function methodError(text, exact) {
   const cell = cellDecimal(text);
   const half = cellHalfUnit(text);
   if (cell === null || cell.infinite || half === null || exact === null || exact.infinite) {
-    return { measured: false, value: null, below: false, text: null };
+    return { measured: false, value: null, limit: null, below: false, text: null };
   }
   const value = distance(cell, exact);
   const limit = { neg: false, digits: half.digits * kFactorOfTableDigit, exp10: half.exp10 };
   const below = compareMagnitude(value, limit) < 0;
-  return { measured: true, value, below, text: eText(value, 3) + (below ? '*' : '') };
+  return { measured: true, value, limit, below, text: eText(value, 3) + (below ? '*' : '') };
 }
 
 // The observed order from errors e1 (at m1) to e2 (at m2): null where

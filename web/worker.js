@@ -1,9 +1,14 @@
 // One run of odecompare, in a Web Worker of the page (web/page.js).  The
 // page's terminal is the program's console: standard output is a
-// character device, written at the end of every write statement.
+// character device, written at the end of every write statement; for the
+// orders' runs (web/study_run.js) it is a pipe.
 //
 // Messages from the page:
-//   {type: 'start', wasm}      the module's bytes; the program starts
+//   {type: 'start', wasm, pipe}
+//                              the module's bytes; the program starts, its
+//                              standard output a pipe when `pipe` (as
+//                              odecompare-study runs it: written in blocks,
+//                              not at every statement)
 //   {type: 'input', bytes}     a line the student entered (with its LF)
 //   {type: 'end-of-input'}     no more input (Ctrl-D)
 //   {type: 'shown', count}     the terminal has shown `count` more bytes
@@ -36,6 +41,7 @@ const pieces = [];
 let collected = 0;          // bytes in `pieces`
 let lastPost = 0;
 let notShown = 0;           // bytes posted, not yet shown
+let outputKind = 1;         // 1 a terminal, 2 a pipe
 
 // Posts what is collected, each run of writes to one stream as one piece.
 function post() {
@@ -83,7 +89,7 @@ const host = {
     return 0;
   },
   outputKind() {
-    return 1;
+    return outputKind;
   },
   read(memory, at, capacity) {
     post();
@@ -113,6 +119,7 @@ const host = {
 onmessage = (event) => {
   const message = event.data;
   if (message.type === 'start') {
+    if (message.pipe) outputKind = 2;
     createOdecompare({ host, wasmBinary: message.wasm }).then((module) => {
       try {
         module._main(0, 0);

@@ -86,7 +86,8 @@ test('half a unit of a cell\u2019s last digit, and the mark below 100 of them', 
     assert.equal(half(cell), expected, cell);
   }
   const exact = cellDecimal('1.64872127070013');
-  assert.deepEqual(methodError('1.648710', exact), { measured: true, value: cellDecimal('0.00001127070013'), below: true, text: '1.127e-05*' });
+  assert.deepEqual(methodError('1.648710', exact),
+    { measured: true, value: cellDecimal('0.00001127070013'), limit: { neg: false, digits: 500n, exp10: -7n }, below: true, text: '1.127e-05*' });
   assert.equal(methodError('1.648671', exact).text, '5.027e-05', 'just above the limit');
   assert.equal(methodError('1.648672', exact).text, '4.927e-05*', 'just below');
   assert.equal(methodError('1.648721', cellDecimal('1.648721')).text, '0.000e+00*');

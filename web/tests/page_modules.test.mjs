@@ -329,9 +329,16 @@ test('the terminal\u2019s queue drops only lines the terminal would not keep, an
 
 test('the page\u2019s texts: the same in both languages, and the language from the browser', () => {
   assert.deepEqual(Object.keys(kTexts.ru).sort(), Object.keys(kTexts.en).sort());
-  const caption = { x: '1', steps: 2, m: 3, language: 'ru' };
+  // The parameters of the texts that take an object of them.
+  const summary = { expected: 2, last: { text: '1.665', from: 8, to: 16, reached: false }, below: [32, 64], unmeasured: [], single: false };
+  const parameters = {
+    x: '1', steps: 2, m: 3, language: 'ru', counts: [8, 16], rows: 26, k: 1, n: 2, status: 1, b: '2', exact: '7.389',
+    name: 'Эйлер — Коши', summary,
+  };
+  const takesObject = (key) => key.startsWith('errors') || ['ordersRunning', 'ordersDone', 'ordersStopped', 'ordersFailed',
+    'ordersCaption', 'ordersSummary'].includes(key);
   for (const [key, russian] of Object.entries(kTexts.ru)) {
-    const sample = typeof russian === 'function' ? russian(key.startsWith('errors') ? caption : 1, 2) : russian;
+    const sample = typeof russian === 'function' ? russian(takesObject(key) ? parameters : 1, 2) : russian;
     if (!['otherLanguage', 'otherLanguageCode', 'axisOffset', 'scaled'].includes(key) && /[a-z]{3}/i.test(kTexts.en[key]?.toString())) {
       assert.match(sample, /[а-яё]{3}/i, `${key} in Russian: ${sample}`);
     }
