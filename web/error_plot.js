@@ -9,12 +9,12 @@
 // Everything is placed by logarithms (log10 |h|, log10 e), which exist for
 // every value of the table, beyond a double's range too; a point whose
 // error is 0 has none and is not drawn.  The picture is made again at each
-// size, so that its text keeps its size on a phone.
+// size, so that its text keeps its size on a phone; its texts are HTML
+// around the SVG.
 import { superscript } from './texts.js';
 
 const kSvg = 'http://www.w3.org/2000/svg';
 export const kMethodColours = ['#c0392b', '#1e8449', '#2471a3'];
-const kLimitColour = '#6b6b6b';
 const kMargin = { left: 58, right: 12, top: 10, bottom: 40 };
 
 function node(name, attributes = {}, text = null) {
@@ -34,12 +34,14 @@ export function logRange(values) {
   return [low - pad, high + pad];
 }
 
-// Ticks of a log axis [low, high]: the decades within it, with 2 and 5 times
-// them where fewer than two decades fall inside; each {at (log10), label}.
-export function logTicks(low, high) {
+// Ticks of a log axis [low, high], at most about `most`: the decades within
+// it (every second, fifth... where they are many), with 2 and 5 times them
+// where fewer than two decades fall inside; each {at (log10), label}.
+export function logTicks(low, high, most = 8) {
   const decade = (k) => ({ at: k, label: `10${superscript(k)}` });
   const ticks = [];
-  const step = Math.max(1, Math.ceil((high - low) / 8));
+  const step = [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000].find((s) => (high - low) / s <= Math.max(most, 2)) ??
+    Math.ceil((high - low) / Math.max(most, 2));
   for (let k = Math.ceil(low / step) * step; k <= high; k += step) ticks.push(decade(k));
   if (ticks.length >= 2) return ticks;
   for (let k = Math.floor(low); k <= Math.ceil(high); ++k) {
@@ -57,63 +59,77 @@ export function createErrorPlot(container, labels) {
   let model = null;
   let names = labels;
 
+  // A text of the plot, placed at (x, y) of the container: the labels are
+  // HTML beside the SVG, never over it, so that their contrast is that of
+  // their own colour on the page's.
+  function label(box, content, kind, x, y, align) {
+    const span = document.createElement('span');
+    span.className = kind;
+    span.textContent = content;
+    span.style.left = `${x.toFixed(1)}px`;
+    span.style.top = `${y.toFixed(1)}px`;
+    span.dataset.align = align;
+    box.append(span);
+  }
+
   function draw() {
     container.replaceChildren();
     if (model === null) return;
     const width = Math.max(container.clientWidth, 260);
     const height = Math.round(Math.min(Math.max(width * 0.6, 240), 420));
-    const svg = node('svg', { width, height, viewBox: `0 0 ${width} ${height}`, 'aria-hidden': 'true', class: 'error-plot' });
     const [x0, x1] = logRange(model.points.map((p) => p.logH));
     const [y0, y1] = logRange(model.points.flatMap((p) => [...p.errors.map((e) => e?.log ?? null), p.limit]));
     const left = kMargin.left;
-    const right = width - kMargin.right;
     const top = kMargin.top;
-    const bottom = height - kMargin.bottom;
-    const px = (v) => left + ((v - x0) / (x1 - x0)) * (right - left);
-    const py = (v) => bottom - ((v - y0) / (y1 - y0)) * (bottom - top);
+    const w = width - kMargin.right - left;
+    const h = height - kMargin.bottom - top;
+    const px = (v) => ((v - x0) / (x1 - x0)) * w;
+    const py = (v) => h - ((v - y0) / (y1 - y0)) * h;
 
-    const clipId = `${container.id || 'error-plot'}-clip`;
-    const clip = node('clipPath', { id: clipId });
-    clip.append(node('rect', { x: left, y: top, width: right - left, height: bottom - top }));
-    svg.append(node('defs'), node('rect', { x: left, y: top, width: right - left, height: bottom - top, class: 'frame' }));
-    svg.firstChild.append(clip);
+    const box = document.createElement('div');
+    box.className = 'error-plot';
+    box.style.width = `${width}px`;
+    box.style.height = `${height}px`;
+    const svg = node('svg', { width: w, height: h, viewBox: `0 0 ${w} ${h}`, 'aria-hidden': 'true' });
+    svg.style.left = `${left}px`;
+    svg.style.top = `${top}px`;
+    svg.append(node('rect', { x: 0.5, y: 0.5, width: w - 1, height: h - 1, class: 'frame' }));
 
-    // The grid and the ticks' labels.
-    for (const { at, label } of logTicks(x0, x1)) {
-      svg.append(node('line', { x1: px(at), x2: px(at), y1: top, y2: bottom, class: 'grid' }));
-      svg.append(node('text', { x: px(at), y: bottom + 16, 'text-anchor': 'middle', class: 'tick' }, label));
+    // The grid, and the ticks' labels beside the SVG.
+    for (const { at, label: text } of logTicks(x0, x1, Math.floor(w / 60))) {
+      svg.append(node('line', { x1: px(at), x2: px(at), y1: 0, y2: h, class: 'grid' }));
+      label(box, text, 'tick', left + px(at), top + h + 3, 'below');
     }
-    for (const { at, label } of logTicks(y0, y1)) {
-      svg.append(node('line', { x1: left, x2: right, y1: py(at), y2: py(at), class: 'grid' }));
-      svg.append(node('text', { x: left - 5, y: py(at) + 4, 'text-anchor': 'end', class: 'tick' }, label));
+    for (const { at, label: text } of logTicks(y0, y1, Math.floor(h / 30))) {
+      svg.append(node('line', { x1: 0, x2: w, y1: py(at), y2: py(at), class: 'grid' }));
+      label(box, text, 'tick', left - 5, top + py(at), 'left');
     }
-    svg.append(node('text', { x: (left + right) / 2, y: height - 6, 'text-anchor': 'middle', class: 'axis-label' }, names.x));
-    svg.append(node('text', { x: 12, y: (top + bottom) / 2, 'text-anchor': 'middle', class: 'axis-label',
-      transform: `rotate(-90 12 ${(top + bottom) / 2})` }, names.y));
+    label(box, names.x, 'axis-label', left + w / 2, height - 17, 'below');
+    label(box, names.y, 'axis-label', 2, top + h / 2, 'vertical');
 
-    const inside = node('g', { 'clip-path': `url(#${clipId})` });
-    svg.append(inside);
     const path = (points) => points.map(([x, y], i) => `${i ? 'L' : 'M'}${x.toFixed(1)} ${y.toFixed(1)}`).join(' ');
-    // The table's limit, the guides, then the methods over them.
+    // The table's limit, the guides, then the methods over them; the SVG
+    // clips what goes beyond its edges.
     const limits = model.points.filter((p) => p.limit !== null && Number.isFinite(p.limit)).map((p) => [px(p.logH), py(p.limit)]);
-    if (limits.length > 0) inside.append(node('path', { d: path(limits.length === 1 ? [[left, limits[0][1]], [right, limits[0][1]]] : limits), class: 'limit' }));
+    if (limits.length > 0) svg.append(node('path', { d: path(limits.length === 1 ? [[0, limits[0][1]], [w, limits[0][1]]] : limits), class: 'limit' }));
     for (const { method, order, logH, logE } of model.guides) {
       const at = (x) => [px(x), py(logE + order * (x - logH))];
-      inside.append(node('path', { d: path([at(x0), at(x1)]), class: 'guide', stroke: kMethodColours[method] }));
+      svg.append(node('path', { d: path([at(x0), at(x1)]), class: 'guide', stroke: kMethodColours[method] }));
     }
     for (let k = 0; k < 3; ++k) {
       const points = model.points.filter((p) => p.errors[k] && Number.isFinite(p.errors[k].log) && Number.isFinite(p.logH));
       if (points.length > 1) {
-        inside.append(node('path', { d: path(points.map((p) => [px(p.logH), py(p.errors[k].log)])), class: 'errors', stroke: kMethodColours[k] }));
+        svg.append(node('path', { d: path(points.map((p) => [px(p.logH), py(p.errors[k].log)])), class: 'errors', stroke: kMethodColours[k] }));
       }
       for (const p of points) {
-        inside.append(node('circle', {
+        svg.append(node('circle', {
           cx: px(p.logH).toFixed(1), cy: py(p.errors[k].log).toFixed(1), r: 4, stroke: kMethodColours[k],
           fill: p.errors[k].below ? '#ffffff' : kMethodColours[k], class: p.errors[k].below ? 'below' : 'shown',
         }));
       }
     }
-    container.append(svg);
+    box.prepend(svg);
+    container.append(box);
   }
 
   return {

@@ -43,8 +43,8 @@ export function studyRequest(texts, doublingsText) {
     return { invalid: ['ordersBadDoublings', kMostDoublings] };
   }
   const doublings = Number(doublingsText);
-  const encoder = new TextEncoder();
-  const [read] = problemsRead(encoder.encode(`${texts.a}\n${texts.b}\n${texts.y0}\n${texts.m}\n`), true);
+  // m as the program reads it (after answers it reads, whatever a, b and y0 are).
+  const [read] = problemsRead(new TextEncoder().encode(`0\n0\n0\n${texts.m}\n`), true);
   const first = read ? read.m : null;
   if (first !== null && first < 1) return { invalid: ['ordersBadM'] };
   if (first !== null && first * 2 ** doublings > kMostSteps) return { invalid: ['ordersTooMany', doublings, first] };
@@ -149,13 +149,15 @@ export function createOrdersView(elements, initialLanguage, { wasm, openInTermin
     const [problem] = problemsRead(study.request.input, true);
     const b = problem ? abscissaText(problem.b) : study.request.texts.b;
     const caption = cell('caption', t('ordersCaption', { b, exact: analysis?.exactText }), { id: 'orders-caption' });
+    // Two rows of headers: the methods over their columns, then each column's.
     const head = document.createElement('thead');
     const names = document.createElement('tr');
-    names.append(cell('th', 'm', { scope: 'col', rowspan: '2' }), cell('th', 'h', { scope: 'col', rowspan: '2' }),
-      ...kMethodKeys.map((key) => cell('th', t(key), { scope: 'colgroup', colspan: '2' })),
-      cell('th', t('ordersTable'), { scope: 'col', rowspan: '2' }));
+    names.append(cell('td', '', { colspan: '2' }), ...kMethodKeys.map((key) => cell('th', t(key), { scope: 'colgroup', colspan: '2' })),
+      cell('td', ''));
     const titles = document.createElement('tr');
+    titles.append(cell('th', 'm', { scope: 'col' }), cell('th', 'h', { scope: 'col' }));
     for (let k = 0; k < 3; ++k) titles.append(cell('th', t('ordersError'), { scope: 'col' }), cell('th', t('ordersOrder'), { scope: 'col' }));
+    titles.append(cell('th', t('ordersTable'), { scope: 'col' }));
     head.append(names, titles);
     const body = document.createElement('tbody');
     let anyBelow = false;

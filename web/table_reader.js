@@ -163,7 +163,9 @@ const kHeaderBytes = new TextEncoder().encode(kHeaderFirstLine);
 
 export function createLastRowReader() {
   const decoder = new TextDecoder('utf-8');
-  const tables = [];  // {rowCount, lastLine (bytes of its last row), last (parseRow's, once asked)}
+  // {rowCount, lastLine (the bytes of its last row, or null while they are
+  // lastBytes[lastStart, lastEnd) of the piece being read), last (parseRow's, once asked)}
+  const tables = [];
   let carry = null;   // the bytes of a line not ended yet
 
   function isHeader(line, end) {
@@ -180,20 +182,27 @@ export function createLastRowReader() {
     if (table !== undefined && end - start > 2 && bytes[start] === kBar && bytes[start + 1] === kBlank &&
         bytes[start + 2] !== kBlank) {
       table.rowCount += 1;
-      table.lastLine = copy ? bytes.slice(start, end) : { bytes, start, end };
       table.last = null;
+      if (copy) {
+        table.lastLine = bytes.slice(start, end);
+      } else {
+        table.lastLine = null;
+        table.lastBytes = bytes;
+        table.lastStart = start;
+        table.lastEnd = end;
+      }
     } else if (isHeader(bytes.subarray(start, end), end - start)) {
       keepLastLine();
-      tables.push({ rowCount: 0, lastLine: null, last: null });
+      tables.push({ rowCount: 0, lastLine: null, lastBytes: null, lastStart: 0, lastEnd: 0, last: null });
     }
   }
 
   // A row kept by place in a piece is copied before the piece goes.
   function keepLastLine() {
     const table = tables[tables.length - 1];
-    if (table?.lastLine && !(table.lastLine instanceof Uint8Array)) {
-      const { bytes, start, end } = table.lastLine;
-      table.lastLine = bytes.slice(start, end);
+    if (table && table.lastBytes !== null) {
+      table.lastLine = table.lastBytes.slice(table.lastStart, table.lastEnd);
+      table.lastBytes = null;
     }
   }
 
