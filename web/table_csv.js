@@ -41,7 +41,10 @@ const isHeader = (line) => line.endsWith(kHeaderFirstLine);
 function yieldToPage() {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
     channel.port2.postMessage(null);
   });
 }
