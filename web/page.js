@@ -514,7 +514,7 @@ saveTableButton.addEventListener('click', async () => {
   saveTableButton.disabled = true;
   const problem = run.input.problems()[table.index] ?? null;
   try {
-    const { text: csv, rows } = await tableCsv({
+    const { parts, rows } = await tableCsv({
       sections: run.transcript.sections(),
       table: { index: table.index, rowCount: table.rowCount },
       problem,
@@ -523,7 +523,7 @@ saveTableButton.addEventListener('click', async () => {
         saveStatus.textContent = t('csvPreparing', Math.floor(fraction * 100));
       },
     });
-    download([csv], 'odecompare-table.csv', 'text/csv;charset=utf-8');
+    download(parts, 'odecompare-table.csv', 'text/csv;charset=utf-8');
     saveStatus.textContent = t('csvSaved', new Intl.NumberFormat(language).format(rows));
   } finally {
     saveTableButton.disabled = false;

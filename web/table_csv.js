@@ -55,8 +55,10 @@ const quoted = (text) => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"
 // {sections: the transcript's (head, tail, dropped), table: the reader's
 // last table ({index, rowCount}), problem: its problem (answers.js) or
 // null, cutNote(first, last): the line said where rows are left out (rows
-// counted from 1), onProgress(fraction)}: a Promise of {text: the file's
-// lines, rows: the table rows written}.
+// counted from 1), onProgress(fraction)}: a Promise of {parts: the file's
+// text in pieces of a few thousand lines (each joined in its slice: a
+// million lines joined at once would hold the page), rows: the table rows
+// written}.
 export async function tableCsv({ sections, table, problem, cutNote, onProgress = () => {} }) {
   let sliceStart = performance.now();
   let work = 0;
@@ -95,7 +97,12 @@ export async function tableCsv({ sections, table, problem, cutNote, onProgress =
 
   const h = problem ? stepOf(problem) : null;
   const march = problem ? createExactMarch(problem.a, problem.y0) : null;
-  const out = [kCsvHeader];
+  const parts = [];
+  let out = [kCsvHeader];
+  const flush = () => {
+    if (out.length > 0) parts.push(out.join('\r\n') + '\r\n');
+    out = [];
+  };
   let written = 0;  // the index after the last row written
   let rows = 0;
   let exactKnown = problem !== null && (h !== null || table.rowCount <= 1);
@@ -123,14 +130,16 @@ export async function tableCsv({ sections, table, problem, cutNote, onProgress =
         }
       }
       out.push(csvLine(row, node, node && !node.inf ? march.at(node) : null));
+      if (out.length >= 4096) flush();
       rows += 1;
       index += 1;
       written = index;
       if ((index & 1023) === 0) onProgress(Math.min(1, index / Math.max(table.rowCount, 1)));
     }
   }
+  flush();
   onProgress(1);
-  return { text: out.join('\r\n') + '\r\n', rows };
+  return { parts, rows };
 }
 
 // One row: the node (a real80 value, or null where it is not known: then

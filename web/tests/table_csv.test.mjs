@@ -28,12 +28,12 @@ async function csvOf(input, limit) {
   }
   const table = reader.table();
   const problems = problemsRead(Buffer.from(input), true);
-  const { text, rows } = await tableCsv({
+  const { parts, rows } = await tableCsv({
     sections: transcript.sections(), table, problem: problems[table.index],
     cutNote: (first, last) => `[rows ${first} to ${last} are left out]`,
   });
   const rowLines = output.toString('utf8').split('\r\n').filter((line) => /^\| -?\d+\.\d{3} \|/.test(line));
-  return { lines: text.split('\r\n').slice(0, -1), rows, table, rowLines };
+  return { lines: parts.join('').split('\r\n').slice(0, -1), rows, table, rowLines };
 }
 
 // The x cell a node's text rounds to (3 decimals), for nodes of a few digits.
