@@ -20,7 +20,7 @@ import { text } from './texts.js';
 
 const kMethodKeys = ['euler', 'eulerCauchy', 'rungeKutta'];
 const kCsvKeys = ['euler', 'euler_cauchy', 'runge_kutta'];
-export const kMostDoublings = 30;
+const kMostDoublings = 30;
 const kMostSteps = 2147483647;
 const kRefresh = 200;  // ms between looks at the runs' progress
 
@@ -363,7 +363,11 @@ export function createOrdersView(elements, initialLanguage, { wasm, openInTermin
       plotElement.setAttribute('aria-label', t('ordersPlotLabel'));
       progress.setAttribute('aria-label', t('ordersProgress'));
       showLegend();
-      if (message) status.textContent = t(...message);
+      if (message) {
+        // Counts in the new language's notation.
+        message = message.map((parameter) => (parameter?.language ? { ...parameter, language } : parameter));
+        status.textContent = t(...message);
+      }
       if (study) show();
     },
   };

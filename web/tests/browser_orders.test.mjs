@@ -3,14 +3,13 @@
 // held to odecompare-study's report for the same problem, run here
 // (web/tests/study_report.mjs); the saved transcripts to the native program.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import {
   accessibilityProblems, addressOf, expectTranscript, kPhone, launch, maskAddress, nativeRun, nativeTranscript, openPage,
   screenshot, serve, site, typeAnswer, waitForEnd,
 } from './browser_support.mjs';
+import { expectNear, modelRows } from './model_rows.mjs';
 import { studyReport } from './study_report.mjs';
 
 let server;
@@ -154,6 +153,9 @@ test('a link types the README problem into the terminal; its errors are the comp
   await page.click('#copy-link');
   await page.waitForFunction(() => /Link copied/.test(document.getElementById('save-status').textContent));
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${address}#a=0&b=1&y0=1&m=4`);
+  // The orders take the terminal's problem as the program read it.
+  await page.click('#orders-take');
+  assert.deepEqual(await Promise.all(['a', 'b', 'y0', 'm'].map((key) => page.inputValue(`#orders-${key}`))), ['0', '1', '1', '4']);
   // The student goes on: the transcript is the native one of the same answers.
   await page.locator('#terminal textarea').focus();
   await typeAnswer(page, 'N');
@@ -300,33 +302,6 @@ async function savedFile(page, selector) {
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }
 
-// The model's numbers (web/tests/expected_numbers.py) for each row of a
-// table: its node exactly, the exact value and the cells' errors.
-function modelRows(answers, m) {
-  const cases = Array.from({ length: m + 1 }, (_, steps) => ({ input: answers, steps }));
-  return JSON.parse(execFileSync('python3', [fileURLToPath(new URL('expected_numbers.py', import.meta.url))],
-    { input: JSON.stringify(cases), maxBuffer: 1 << 26 }));
-}
-
-// A decimal text as {n, e}: n * 10^e, exactly; and the model's binary value so.
-function decimal(text) {
-  const [, sign, whole, fraction = '', exponent = '0'] = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]?\d+))?$/i.exec(text);
-  return { n: BigInt(sign + whole + fraction), e: BigInt(exponent) - BigInt(fraction.length) };
-}
-const binary = ({ neg, mant, exp }) => (exp >= 0 ? { n: (neg ? -1n : 1n) * (BigInt(mant) << BigInt(exp)), e: 0n }
-  : { n: (neg ? -1n : 1n) * BigInt(mant) * 5n ** BigInt(-exp), e: BigInt(exp) });
-// |shown - exact| is within half a unit of the shown text's last digit, which
-// has `digits` significant digits unless it is exact.
-function expectNear(shown, exact, digits, which) {
-  const p = decimal(shown);
-  const low = p.e - 1n < exact.e ? p.e - 1n : exact.e;
-  const gap = p.n * 10n ** (p.e - low) - exact.n * 10n ** (exact.e - low);
-  const half = 5n * 10n ** (p.e - 1n - low);
-  assert.ok((gap < 0n ? -gap : gap) <= half, `${which}: ${shown}`);
-  const significant = (p.n < 0n ? -p.n : p.n).toString().replace(/0+$/, '').length;
-  assert.ok(significant === digits || gap === 0n || (significant < digits && digits - significant <= 1), `${which}: ${shown} has ${significant} digits`);
-}
-
 test('Save table (CSV): every row with its node, the exact value and the errors; the orders too', async () => {
   for (const { a, b, y0, m } of [{ a: '0', b: '1', y0: '1', m: 4 }, { a: '0', b: '0.3333', y0: '1', m: 10 }, { a: '1', b: '0', y0: '-2.5', m: 4 }]) {
     const page = await openPage(browser, address + linkOf({ a, b, y0, m }));
@@ -340,9 +315,9 @@ test('Save table (CSV): every row with its node, the exact value and the errors;
     lines.slice(1).forEach((fields, i) => {
       const which = `${a} ${b} ${y0} ${m}, row ${i}`;
       const wanted = model[i];
-      expectNear(fields[0], binary(wanted.x), 21, `${which}: x`);
+      expectNear(fields[0], wanted.x, 21, `${which}: x`);
       assert.deepEqual(fields.slice(1, 4), wanted.methods.map((method) => method.cell), which);
-      expectNear(fields[4], decimal(wanted.exact), 17, `${which}: the exact value`);
+      expectNear(fields[4], wanted.exact, 17, `${which}: the exact value`);
       assert.deepEqual(fields.slice(5), wanted.methods.map((method) => method.errorText), which);
     });
     assert.match(await page.textContent('#save-status'), new RegExp(`Saved as CSV: ${m + 1} rows\\.`));

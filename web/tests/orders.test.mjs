@@ -13,7 +13,9 @@ import { fileURLToPath } from 'node:url';
 import { problemsRead } from '../answers.js';
 import { decimalOfReal, eText, gText } from '../decimal_text.js';
 import { cellDecimal } from '../exact.js';
+import { logRange, logTicks } from '../error_plot.js';
 import { analyseStudy, cellHalfUnit, methodError } from '../orders.js';
+import { ordersCsv, plotPoints, studyRequest } from '../orders_view.js';
 import { parseReal } from '../real80.js';
 import { createLastRowReader, createTableReader } from '../table_reader.js';
 import { studyAnswers, studyReport } from './study_report.mjs';
@@ -142,4 +144,65 @@ test('the last row of each table, in any pieces, as the table reader reads the l
   const [first] = lastRows(transcript('two_problems'), 7);
   assert.deepEqual(first.last.texts, ['1.000', '1.250000', '1.617188', '1.648528']);
   assert.equal(first.rowCount, 3);
+});
+
+test('what the orders\u2019 form asks for: the answers as given, m doubled, or why not', () => {
+  const texts = (m, a = '0') => ({ a, b: '2', y0: '1000', m });
+  const study = studyRequest(texts(' 8 '), '3');
+  assert.deepEqual(study.counts, [8, 16, 32, 64]);
+  assert.equal(new TextDecoder().decode(study.input), '0\n2\n1000\n 8 \nY\n0\n2\n1000\n16\nY\n0\n2\n1000\n32\nY\n0\n2\n1000\n64\nN\n');
+  // m as the program reads it: hexadecimal, a sign, the rest of the line skipped.
+  assert.deepEqual(studyRequest(texts('$10'), '1').counts, [16, 32]);
+  assert.deepEqual(studyRequest(texts('+4 junk'), '0').counts, [4]);
+  // What the program cannot read goes to it as it is; its report judges it.
+  assert.deepEqual(studyRequest(texts('4', 'abc'), '2').counts, [4, 8, 16]);
+  assert.deepEqual(studyRequest(texts('four'), '2').counts, ['four']);
+  for (const [m, doublings, why] of [
+    ['', '2', 'ordersNeedAll'], ['4', ' ', 'ordersNeedAll'], ['4', 'x', 'ordersBadDoublings'], ['4', '31', 'ordersBadDoublings'],
+    ['4', '-1', 'ordersBadDoublings'], ['0', '2', 'ordersBadM'], ['-8', '2', 'ordersBadM'], ['3', '30', 'ordersTooMany'],
+  ]) {
+    assert.equal(studyRequest(texts(m), doublings).invalid?.[0], why, `m = ${JSON.stringify(m)}, K = ${JSON.stringify(doublings)}`);
+  }
+  assert.deepEqual(studyRequest(texts('1'), '30').counts.at(-1), 2 ** 30, 'the most the program counts');
+  assert.deepEqual(studyRequest(texts('2147483647'), '0').counts, [2147483647]);
+});
+
+test('the orders as CSV and as points of the log-log plot', () => {
+  const problem = { a: '0', b: '1', y0: '1', m: 4, doublings: 2, shows: '' };
+  const study = pageStudy(problem);
+  const report = studyReport(problem);
+  const [header, ...rows] = ordersCsv(study).split('\r\n').slice(0, -1).map((line) => line.split(','));
+  assert.equal(header.length, 11);
+  assert.deepEqual(rows.map((fields) => fields[0]), ['4', '8', '16']);
+  assert.deepEqual(rows.map((fields) => fields[1]), ['0.25', '0.125', '0.0625']);
+  rows.forEach((fields, i) => {
+    for (let k = 0; k < 3; ++k) {
+      const error = report.rows[i].errors[k];
+      assert.deepEqual(fields.slice(2 + 3 * k, 5 + 3 * k), [error.replace('*', ''), error.endsWith('*') ? '1' : '0',
+        report.rows[i].orders[k] === '-' ? '' : report.rows[i].orders[k]], `row ${i}, method ${k}`);
+    }
+  });
+  // log10 |h| and log10 e; hollow where below; each method's guide through
+  // its coarsest error that the table shows, none where there is none.
+  const { points, guides } = plotPoints(study);
+  assert.deepEqual(points.map((point) => point.logH.toFixed(6)), ['-0.602060', '-0.903090', '-1.204120']);
+  assert.equal(points[0].errors[0].log.toFixed(6), Math.log10(0.2292871).toFixed(6));
+  assert.deepEqual(points.map((point) => point.errors.map((error) => error.below)),
+    report.rows.map((row) => row.errors.map((error) => error.endsWith('*'))));
+  assert.deepEqual(points.map((point) => point.limit), [Math.log10(5e-5), Math.log10(5e-5), Math.log10(5e-5)]);
+  assert.deepEqual(guides.map(({ method, order, logH }) => [method, order, logH]), [[0, 1, points[0].logH], [1, 2, points[0].logH]]);
+});
+
+test('the log axes\u2019 ticks: decades, fewer where many, 2 and 5 where few', () => {
+  const at = (ticks) => ticks.map((tick) => `${tick.label}@${tick.at.toFixed(3)}`);
+  assert.deepEqual(at(logTicks(-3.2, -0.1, 8)), ['10⁻³@-3.000', '10⁻²@-2.000', '10⁻¹@-1.000']);
+  assert.deepEqual(at(logTicks(-12.5, 4.2, 8)).map((tick) => tick.split('@')[0]), ['10⁻¹⁰', '10⁻⁵', '10⁰'], 'every fifth');
+  assert.deepEqual(at(logTicks(-12.5, 4.2, 9)).map((tick) => tick.split('@')[0]), ['10⁻¹²', '10⁻¹⁰', '10⁻⁸', '10⁻⁶', '10⁻⁴', '10⁻²', '10⁰', '10²', '10⁴']);
+  assert.deepEqual(at(logTicks(-1.9, -1.1, 8)), ['2·10⁻²@-1.699', '5·10⁻²@-1.301']);
+  assert.deepEqual(at(logTicks(-2.2, -0.5, 8)), ['10⁻²@-2.000', '10⁻¹@-1.000']);
+  assert.deepEqual(logTicks(-4900.3, -4800.1, 5).map((tick) => tick.label), ['10⁻⁴⁹⁰⁰', '10⁻⁴⁸⁵⁰'], 'beyond a double');
+  assert.deepEqual(logRange([]), [-1, 0]);
+  assert.deepEqual(logRange([null, 2, NaN]), [1.85, 2.15]);
+  const [low, high] = logRange([-10, 0]);
+  assert.ok(low < -10 && high > 0 && high - low < 11.5);
 });

@@ -4,6 +4,7 @@
 //   ODECOMPARE_STUDY=build/odecompare-study (the default)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 
 export const study = path.resolve(process.env.ODECOMPARE_STUDY ?? 'build/odecompare-study');
@@ -16,6 +17,7 @@ const kMethods = { en: ['Euler', 'Euler-Cauchy', 'Runge-Kutta'], ru: ['Эйле�
 // summaries: [{order, from, to, near, below: [m...], unmeasured: [m...],
 // none (no order at all)} x 3]}.
 export function studyReport({ a, b, y0, m, doublings }, language = 'en') {
+  assert.ok(fs.existsSync(study), `no companion at ${study}: ODECOMPARE_STUDY names it`);
   const locale = language === 'ru' ? 'ru_RU.UTF-8' : 'C.UTF-8';
   const result = spawnSync(study, ['--no-plot', '--doublings', String(doublings), '--', a, b, y0, String(m)], {
     env: { ...process.env, LC_ALL: locale, LANG: locale, LANGUAGE: '' }, encoding: 'utf8',

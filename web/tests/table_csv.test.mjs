@@ -1,8 +1,7 @@
 // The last table as CSV under node: which table, which rows, each with its
 // own node, when the transcript keeps the whole output and when it keeps
-// only its start and end.  The rows' numbers against the model are the
-// browser's test (browser_orders.test.mjs); here the nodes are held to the
-// table's own x cells, which show them to 3 decimals.
+// only its start and end (the nodes held to the table's own x cells, which
+// show them to 3 decimals), and every row's numbers against the model's.
 //
 //   ODECOMPARE_NATIVE=build/odecompare node --test web/tests/
 import assert from 'node:assert/strict';
@@ -13,6 +12,7 @@ import { problemsRead } from '../answers.js';
 import { kCsvHeader, tableCsv } from '../table_csv.js';
 import { createTableReader } from '../table_reader.js';
 import { createTranscript } from '../transcript.js';
+import { expectNear, modelRows } from './model_rows.mjs';
 
 const native = path.resolve(process.env.ODECOMPARE_NATIVE ?? 'build/odecompare');
 
@@ -110,4 +110,28 @@ test('the CSV of a table cut by a failure, of one row, and of infinite values', 
   const infinite = await csvOf('1e4931\n1e4932\n1\n1\nN\n', 1 << 20);
   assert.equal(infinite.lines.length, infinite.rows + 1);
   for (const line of infinite.lines.slice(1)) assert.equal(line.split(',').length, 8, line);
+});
+
+// Every row's node, exact value and errors against the model: the march of
+// the exact value from node to node, through 0, with long steps (each
+// computed whole), down to tiny values, a negative y0.
+test('each row\u2019s node, exact value and errors are the model\u2019s', async () => {
+  for (const { a, b, y0, m } of [
+    { a: '0', b: '1', y0: '1', m: 4 }, { a: '0', b: '0.3333', y0: '1', m: 10 }, { a: '1', b: '0', y0: '-2.5', m: 4 },
+    { a: '-5', b: '5', y0: '1', m: 200 }, { a: '0', b: '100', y0: '1', m: 20 }, { a: '30', b: '0', y0: '1', m: 60 },
+    { a: '0', b: '2', y0: '1e13', m: 8 }, { a: '0', b: '1', y0: '2e36', m: 4 },
+  ]) {
+    const input = `${a}\n${b}\n${y0}\n${m}\nN\n`;
+    const { lines } = await csvOf(input, 1 << 20);
+    const model = modelRows(input, m);
+    assert.equal(lines.length, m + 2);
+    lines.slice(1).forEach((line, i) => {
+      const which = `${a} ${b} ${y0} ${m}, row ${i}`;
+      const fields = line.split(',');
+      expectNear(fields[0], model[i].x, 21, `${which}: x`);
+      assert.deepEqual(fields.slice(1, 4), model[i].methods.map((method) => method.cell), which);
+      expectNear(fields[4], model[i].exact, 17, `${which}: the exact value`);
+      assert.deepEqual(fields.slice(5), model[i].methods.map((method) => method.errorText), which);
+    });
+  }
 });
