@@ -208,7 +208,6 @@ new ResizeObserver(() => {
   views.forEach((view) => view.resize());
 }).observe(document.body);
 
-
 let run = null;
 let status = { key: 'starting', parameters: [] };
 
@@ -550,6 +549,7 @@ function applyLanguage() {
     textarea.lang = language;  // its name is the page's, its text the program's
   }
   showStatus();
+  saveStatus.textContent = '';  // a note of the last save or link, in the other language
   views.forEach((view) => view.setLanguage(language));
 }
 languageButton.addEventListener('click', () => {
