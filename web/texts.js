@@ -34,8 +34,9 @@ export const kTexts = {
     csvNone: 'No table yet: the CSV holds the last table.',
     csvCut: (first, last) => `[rows ${first} to ${last} are left out: the page keeps 64 MiB of the program's output]`,
     linkTyping: 'Typing the link’s answers…',
-    errorsBelowNote: '* below what the table can show: less than 100 times half a unit of the cell’s last digit ' +
-      '(100 × 5e-7 = 5e-5 for six decimals), so mostly the table’s own rounding, not the method’s error.',
+    errorsBelowNote: '* below what the table can show well: less than 100 times half a unit of the cell’s last digit ' +
+      '(100 × 5e-7 = 5e-5 for six decimals), so that the cell’s own rounding, up to 5e-7, is 1 % of it or more; ' +
+      'such an error gives no observed order.',
     notMeasured: 'n/a',
     ordersHeading: 'The methods’ orders',
     ordersIntro: 'Runs the program for m, 2m, 4m, …, 2^K·m steps (one run, Y between the problems) and shows each ' +
@@ -77,8 +78,9 @@ export const kTexts = {
     ordersTable: 'table',
     ordersOpen: 'Open',
     ordersOpenLabel: (m) => `Open the table of m = ${m} in the terminal`,
-    ordersNote: '* below what the table can show: less than 100 times half a unit of the cell’s last digit ' +
-      '(100 × 5e-7 = 5e-5 for six decimals), so mostly the table’s own rounding; it gives no order (“-”). ' +
+    ordersNote: '* below what the table can show well: less than 100 times half a unit of the cell’s last digit ' +
+      '(100 × 5e-7 = 5e-5 for six decimals), so that the cell’s own rounding, up to 5e-7, is 1 % of it or more; ' +
+      'it gives no order (“-”). ' +
       'The problem is linear: every error is proportional to y0, so a larger y0 lifts small errors above what the ' +
       'table can show.',
     ordersSummaryHeading: 'The last order the table shows, against each method’s own (1, 2 and 4)',
@@ -169,9 +171,9 @@ export const kTexts = {
     csvNone: 'Таблицы ещё нет: в CSV сохраняется последняя таблица.',
     csvCut: (first, last) => `[строки с ${first} по ${last} пропущены: страница хранит 64 МиБ вывода программы]`,
     linkTyping: 'Вводятся ответы из ссылки…',
-    errorsBelowNote: '* меньше, чем может показать таблица: меньше 100 половин единицы последнего разряда ячейки ' +
-      '(100 × 5e-7 = 5e-5 при шести знаках после точки), то есть в основном это округление самой таблицы, а не ' +
-      'погрешность метода.',
+    errorsBelowNote: '* меньше, чем таблица может хорошо показать: меньше 100 половин единицы последнего разряда ' +
+      'ячейки (100 × 5e-7 = 5e-5 при шести знаках после точки), так что округление самой ячейки, до 5e-7, составляет ' +
+      '1 % погрешности или больше; наблюдаемого порядка такая погрешность не даёт.',
     notMeasured: 'н/д',
     ordersHeading: 'Порядки методов',
     ordersIntro: 'Программа запускается для m, 2m, 4m, …, 2^K·m шагов (один запуск, ответ Y между задачами), и для ' +
@@ -212,9 +214,9 @@ export const kTexts = {
     ordersTable: 'таблица',
     ordersOpen: 'Открыть',
     ordersOpenLabel: (m) => `Открыть таблицу при m = ${m} в терминале`,
-    ordersNote: '* меньше, чем может показать таблица: меньше 100 половин единицы последнего разряда ячейки ' +
-      '(100 × 5e-7 = 5e-5 при шести знаках после точки), то есть в основном это округление самой таблицы; порядка ' +
-      'такая погрешность не даёт («-»). Задача линейна: каждая погрешность пропорциональна y0, поэтому при большем y0 ' +
+    ordersNote: '* меньше, чем таблица может хорошо показать: меньше 100 половин единицы последнего разряда ' +
+      'ячейки (100 × 5e-7 = 5e-5 при шести знаках после точки), так что округление самой ячейки, до 5e-7, составляет ' +
+      '1 % погрешности или больше; порядка такая погрешность не даёт («-»). Задача линейна: каждая погрешность пропорциональна y0, поэтому при большем y0 ' +
       'малые погрешности поднимаются выше того, что может показать таблица.',
     ordersSummaryHeading: 'Последний порядок по таблице в сравнении с порядком метода (1, 2 и 4)',
     ordersSummary: ({ name, summary }) => {
