@@ -181,6 +181,7 @@ export function createOrdersView(elements, initialLanguage, { wasm, openInTermin
     }
     table.replaceChildren(caption, head, body);
     table.dataset.rows = String(rows.length);
+    table.parentElement.hidden = rows.length === 0;  // its region, which scrolls sideways
     note.textContent = anyBelow ? t('ordersNote') : '';
     note.hidden = !anyBelow;
   }
@@ -341,6 +342,7 @@ export function createOrdersView(elements, initialLanguage, { wasm, openInTermin
   note.hidden = true;
   report.hidden = true;
   progress.hidden = true;
+  table.parentElement.hidden = true;
   stopButton.disabled = true;
   saveButton.disabled = true;
 
