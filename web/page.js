@@ -513,7 +513,7 @@ saveTableButton.addEventListener('click', async () => {
   saveTableButton.disabled = true;
   const problem = run.input.problems()[table.index] ?? null;
   try {
-    const { parts, rows } = await tableCsv({
+    const { parts, rows, cut } = await tableCsv({
       sections: run.transcript.sections(),
       table: { index: table.index, rowCount: table.rowCount },
       problem,
@@ -523,7 +523,8 @@ saveTableButton.addEventListener('click', async () => {
       },
     });
     download(parts, 'odecompare-table.csv', 'text/csv;charset=utf-8');
-    saveStatus.textContent = t('csvSaved', new Intl.NumberFormat(language).format(rows));
+    const count = new Intl.NumberFormat(language).format(rows);
+    saveStatus.textContent = cut ? t('csvSavedCut', count, cut.first, cut.last) : t('csvSaved', count);
   } finally {
     saveTableButton.disabled = false;
   }

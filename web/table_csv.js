@@ -58,7 +58,7 @@ const quoted = (text) => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"
 // counted from 1), onProgress(fraction)}: a Promise of {parts: the file's
 // text in pieces of a few thousand lines (each joined in its slice: a
 // million lines joined at once would hold the page), rows: the table rows
-// written}.
+// written, cut: {first, last} of the rows left out, or null}.
 export async function tableCsv({ sections, table, problem, cutNote, onProgress = () => {} }) {
   let sliceStart = performance.now();
   let work = 0;
@@ -105,9 +105,13 @@ export async function tableCsv({ sections, table, problem, cutNote, onProgress =
   };
   let written = 0;  // the index after the last row written
   let rows = 0;
+  let cut = null;
   let exactKnown = problem !== null && (h !== null || table.rowCount <= 1);
   for (const run of runs) {
-    if (run.first > written) out.push(quoted(cutNote(written + 1, run.first)));
+    if (run.first > written) {
+      cut = { first: written + 1, last: run.first };
+      out.push(quoted(cutNote(cut.first, cut.last)));
+    }
     let headers = 0;
     let index = run.first;
     let x = null;
@@ -139,7 +143,7 @@ export async function tableCsv({ sections, table, problem, cutNote, onProgress =
   }
   flush();
   onProgress(1);
-  return { parts, rows };
+  return { parts, rows, cut };
 }
 
 // One row: the node (a real80 value, or null where it is not known: then

@@ -31,6 +31,8 @@ export const kTexts = {
     linkNone: 'No problem yet: answer a, b, y0 and m, and the link will hold them.',
     csvPreparing: (percent) => `Preparing the table as CSV… ${percent}%`,
     csvSaved: (rows) => `Saved as CSV: ${rows} rows.`,
+    csvSavedCut: (rows, first, last) => `Saved as CSV: ${rows} rows; rows ${first} to ${last} are left out, as the page ` +
+      'keeps 64 MiB of the program’s output (the file says so where they would be).',
     csvNone: 'No table yet: the CSV holds the last table.',
     csvCut: (first, last) => `[rows ${first} to ${last} are left out: the page keeps 64 MiB of the program's output]`,
     linkTyping: 'Typing the link’s answers…',
@@ -168,6 +170,8 @@ export const kTexts = {
     linkNone: 'Задачи ещё нет: введите a, b, y0 и m, и ссылка будет их содержать.',
     csvPreparing: (percent) => `Таблица готовится в формате CSV… ${percent}%`,
     csvSaved: (rows) => `Сохранено в CSV: строк ${rows}.`,
+    csvSavedCut: (rows, first, last) => `Сохранено в CSV: строк ${rows}; строки с ${first} по ${last} пропущены, ` +
+      'так как страница хранит 64 МиБ вывода программы (в файле на их месте есть об этом строка).',
     csvNone: 'Таблицы ещё нет: в CSV сохраняется последняя таблица.',
     csvCut: (first, last) => `[строки с ${first} по ${last} пропущены: страница хранит 64 МиБ вывода программы]`,
     linkTyping: 'Вводятся ответы из ссылки…',

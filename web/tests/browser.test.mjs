@@ -4,6 +4,7 @@
 // with its failure report; only the report's address differs).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import {
   addressOf, expectTranscript, kPhone, launch, native, openPage, savedTranscript, screenshot, serve, site,
@@ -120,7 +121,7 @@ test('Ctrl-C ends a run of a million steps, the errors say at which row, and the
   assert.deepEqual(page.problems, []);
 });
 
-test('m = 2^31 - 1 past the transcript\'s limit: Ctrl-C ends it, the saved file says where it was cut', async () => {
+test('m = 2^31 - 1 past the transcript\'s limit: Ctrl-C ends it, the saved transcript and CSV say where they were cut', async () => {
   const page = await openPage(browser, address);
   const answers = ['0', '2', '0.5', '2147483647'];
   await typeInTerminal(page, answers);
@@ -143,6 +144,18 @@ test('m = 2^31 - 1 past the transcript\'s limit: Ctrl-C ends it, the saved file 
   assert.equal(tail.pop(), '');
   assert.ok(tail.every((line) => /^\| \d\.\d{3} \|( +\d\.\d{6} +\|){3}$/.test(line) || /^\|-{7}(\|-{16}){3}\|$/.test(line)),
     'whole rows after it');
+  // The table as CSV keeps the same rows, and says which are left out,
+  // in the file and on the page.
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.click('#save-table')]);
+  const csv = fs.readFileSync(await download.path(), 'utf8').split('\r\n').slice(0, -1);
+  const cut = csv.findIndex((line) => line.startsWith('[rows '));
+  const [, first, last] = /^\[rows (\d+) to (\d+) are left out: the page keeps 64 MiB of the program's output\]$/.exec(csv[cut]);
+  assert.equal(Number(first), cut, 'the rows before the note are the table\u2019s first');
+  const rowCount = Number(await page.getAttribute('#last-table', 'data-rows'));
+  assert.equal(Number(last) + csv.length - cut - 1, rowCount, 'the rows after it its last');
+  const rowsKept = tail.filter((line) => line.startsWith('| '));
+  assert.equal(csv[csv.length - 1].split(',').slice(1, 4).join(' '), rowsKept[rowsKept.length - 1].split('|').slice(2, 5).map((cell) => cell.trim()).join(' '));
+  assert.match(await page.textContent('#save-status'), new RegExp(`rows ${first} to ${last} are left out`));
   assert.deepEqual(page.problems, []);
 });
 

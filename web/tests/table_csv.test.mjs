@@ -28,12 +28,12 @@ async function csvOf(input, limit) {
   }
   const table = reader.table();
   const problems = problemsRead(Buffer.from(input), true);
-  const { parts, rows } = await tableCsv({
+  const { parts, rows, cut } = await tableCsv({
     sections: transcript.sections(), table, problem: problems[table.index],
     cutNote: (first, last) => `[rows ${first} to ${last} are left out]`,
   });
   const rowLines = output.toString('utf8').split('\r\n').filter((line) => /^\| -?\d+\.\d{3} \|/.test(line));
-  return { lines: parts.join('').split('\r\n').slice(0, -1), rows, table, rowLines };
+  return { lines: parts.join('').split('\r\n').slice(0, -1), rows, cut, table, rowLines };
 }
 
 // The x cell a node's text rounds to (3 decimals), for nodes of a few digits.
@@ -44,7 +44,8 @@ const shownX = (text) => {
 };
 
 test('the CSV of a whole table: a header, every row, its node in full', async () => {
-  const { lines, rows, rowLines } = await csvOf('0\n1\n1\n10\nY\n-1\n0.7\n2\n13\nN\n', 1 << 20);
+  const { lines, rows, cut, rowLines } = await csvOf('0\n1\n1\n10\nY\n-1\n0.7\n2\n13\nN\n', 1 << 20);
+  assert.equal(cut, null);
   assert.equal(lines[0], kCsvHeader);
   assert.equal(rows, 14, 'the last table only');
   assert.equal(lines.length, 15);
@@ -61,13 +62,14 @@ test('the CSV of a whole table: a header, every row, its node in full', async ()
 });
 
 test('the CSV of a table longer than the transcript: its first and last rows, a line for the rows left out', async () => {
-  const { lines, rows, table, rowLines } = await csvOf('0\n2\n1\n2000\nN\n', 60000);
+  const { lines, rows, cut, table, rowLines } = await csvOf('0\n2\n1\n2000\nN\n', 60000);
   const note = lines.findIndex((line) => line.startsWith('[rows'));
   assert.ok(note > 1, 'a note between the rows kept');
   const [, first, last] = /^\[rows (\d+) to (\d+) are left out\]$/.exec(lines[note]);
   assert.equal(Number(first), note, 'the rows before the note are the first ones');
   const after = lines.length - note - 1;
   assert.equal(Number(last), table.rowCount - after, 'the rows after it are the last ones');
+  assert.deepEqual(cut, { first: Number(first), last: Number(last) });
   assert.equal(rows, lines.length - 2);
   assert.ok(rows < 1000, `${rows} rows kept of 2001`);
   lines.slice(1).forEach((line, k) => {
