@@ -7,7 +7,9 @@
 #     when missing);
 #   - the page's own modules and the site's gzipped size (node's test runner);
 #   - the page in Debian's Chromium, driven by playwright-core, against the
-#     native build/odecompare; its screenshots are kept in build-web/screenshots/;
+#     native build/odecompare, its orders against build/odecompare-study's
+#     report (in English and in Russian); its screenshots are kept in
+#     build-web/screenshots/;
 #   - the benchmark against the native software real, in quick mode.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +19,12 @@ jobs=$(($(nproc) < 4 ? $(nproc) : 4))
 # --- What a fresh Debian 12 machine lacks.  Debian's node 18 loads some of
 # its own modules from Debian's packages (node-cjs-module-lexer, node-undici).
 source .ci/lib/native_build.sh
+source .ci/lib/russian_locale.sh
 install_missing emscripten chromium node-cjs-module-lexer node-undici cmake g++
 command -v node >/dev/null || install_missing nodejs
 command -v npm >/dev/null || install_missing npm
-native_build end_to_end_tests odecompare
+native_build end_to_end_tests odecompare odecompare-study
+russian_locale
 
 tests=$PWD/build/tests/end_to_end_tests
 native=$PWD/build/odecompare
@@ -63,7 +67,7 @@ fi
 
 # --- The page's modules, the site's size, the page in Chromium.
 ODECOMPARE_SITE=build-web/site ODECOMPARE_HOST="$program" ODECOMPARE_NATIVE="$native" \
-  ODECOMPARE_SCREENSHOTS=build-web/screenshots node --test web/tests/
+  ODECOMPARE_STUDY="$PWD/build/odecompare-study" ODECOMPARE_SCREENSHOTS=build-web/screenshots node --test web/tests/
 ls build-web/screenshots
 
 # --- The benchmark still runs (quick mode: small m, figures not meaningful);

@@ -6,14 +6,18 @@
 //     the page's main thread's longest task meanwhile, from the browser's
 //     trace (its tasks on the renderer's main thread), and the Long Tasks
 //     API's longest (which sees tasks of 50 ms and more);
+//   - the orders for a = 0, b = 2, y0 = 1000, m = 8 and K = 16 doublings
+//     (17 tables, 1 048 585 rows in all) at the desktop's size: the time from
+//     the click on "Compute the orders" to the view's end, and the longest
+//     main-thread task meanwhile, as above;
 //   - m = 2^31 - 1 for 60 s at the desktop's size: the page's JavaScript
 //     heap (CDP's JSHeapUsedSize of the page, its workers apart), sampled
 //     every 2 s, and the rows shown by then.
 //
 //   node bench/page_benchmark.mjs [--quick] [--repetitions N] SITE
 //
-// SITE is the page's site (build-web/site).  --quick: m = 10^4 and a 6 s
-// long run, one repetition; its figures only show that it runs.
+// SITE is the page's site (build-web/site).  --quick: m = 10^4, K = 10 and a
+// 6 s long run, one repetition; its figures only show that it runs.
 // CHROMIUM names another browser executable (default /usr/bin/chromium).
 import fs from 'node:fs';
 import http from 'node:http';
@@ -27,6 +31,7 @@ const repetitionsAt = args.indexOf('--repetitions');
 const repetitions = repetitionsAt >= 0 ? Number(args[repetitionsAt + 1]) : quick ? 1 : 5;
 const site = path.resolve(args.filter((arg, i) => !arg.startsWith('--') && args[i - 1] !== '--repetitions').pop() ?? 'build-web/site');
 const steps = quick ? 10000 : 100000;
+const doublings = quick ? 10 : 16;
 const longRun = quick ? 6000 : 60000;
 
 const web = fileURLToPath(new URL('../web/', import.meta.url));
@@ -63,9 +68,8 @@ async function answer(page, text) {
   await page.keyboard.press('Enter');
 }
 
-// One run of m = `steps`: {seconds, longest (ms, the trace's longest task),
-// longTask (ms, 0 when none of 50 ms)}.
-async function timedRun(size) {
+// A page at a size whose long tasks are counted from window.bench.from on.
+async function benchPage(size) {
   const context = await browser.newContext({ ...sizes[size], locale: 'en-US', serviceWorkers: 'block' });
   const page = await context.newPage();
   await page.addInitScript(() => {
@@ -77,15 +81,18 @@ async function timedRun(size) {
     }).observe({ type: 'longtask', buffered: true });
   });
   await page.goto(address);
-  for (const text of ['0', '2', '0.5']) await answer(page, text);
-  await page.waitForSelector('body[data-waiting]');
-  await page.keyboard.type(String(steps));
+  return { context, page };
+}
+
+// The time of `act` (which starts something) up to `done` (a selector),
+// with the longest main-thread task meanwhile: {seconds, longest (ms, the
+// trace's longest task), longTask (ms, 0 when none of 50 ms)}.
+async function timed(page, act, done) {
   await page.evaluate(() => { window.bench.from = performance.now(); });
   await browser.startTracing(page, { categories: ['toplevel', '__metadata'] });
   const start = Date.now();
-  await page.keyboard.press('Enter');
-  await answer(page, 'N');
-  await page.waitForSelector('body[data-state="ended"]', { timeout: 120000 });
+  await act();
+  await page.waitForSelector(done, { timeout: 120000 });
   const seconds = (Date.now() - start) / 1000;
   await page.waitForTimeout(100);  // the observer's last entries
   const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
@@ -94,9 +101,41 @@ async function timedRun(size) {
   const longest = events.filter((e) => e.ph === 'X' && /RunTask/.test(e.name) && main.has(`${e.pid}:${e.tid}`))
     .reduce((most, e) => Math.max(most, e.dur / 1000), 0);
   const { longTask } = await page.evaluate(() => window.bench);
-  await context.close();
   return { seconds, longest, longTask };
 }
+
+// One run of m = `steps`.
+async function timedRun(size) {
+  const { context, page } = await benchPage(size);
+  for (const text of ['0', '2', '0.5']) await answer(page, text);
+  await page.waitForSelector('body[data-waiting]');
+  await page.keyboard.type(String(steps));
+  const result = await timed(page, async () => {
+    await page.keyboard.press('Enter');
+    await answer(page, 'N');
+  }, 'body[data-state="ended"]');
+  await context.close();
+  return result;
+}
+
+// The orders of m = 8 with `doublings` doublings.
+async function timedOrders() {
+  const { context, page } = await benchPage('desktop');
+  await page.waitForSelector('body[data-waiting]');
+  await page.fill('#orders-doublings', String(doublings));
+  const result = await timed(page, () => page.click('#orders-run'), '#orders[data-state="done"]');
+  result.status = await page.textContent('#orders-status');
+  await context.close();
+  return result;
+}
+
+const report = (label, runs) => {
+  const seconds = runs.map((run) => run.seconds);
+  const longest = Math.max(...runs.map((run) => run.longest));
+  const longTask = Math.max(...runs.map((run) => run.longTask));
+  console.log(`${label.padEnd(8)} ${median(seconds).toFixed(3).padStart(8)} ${`${Math.min(...seconds).toFixed(3)} to ${Math.max(...seconds).toFixed(3)}`.padStart(15)} ` +
+    `${`${longest.toFixed(0)} ms`.padStart(13)} ${(longTask > 0 ? `longest ${longTask.toFixed(0)} ms` : 'none').padStart(15)}`);
+};
 
 const median = (values) => {
   const sorted = [...values].sort((p, q) => p - q);
@@ -110,11 +149,15 @@ console.log(`${'size'.padEnd(8)} ${'seconds'.padStart(8)} ${'range'.padStart(15)
 for (const size of Object.keys(sizes)) {
   const runs = [];
   for (let r = 0; r < repetitions; ++r) runs.push(await timedRun(size));
-  const seconds = runs.map((run) => run.seconds);
-  const longest = Math.max(...runs.map((run) => run.longest));
-  const longTask = Math.max(...runs.map((run) => run.longTask));
-  console.log(`${size.padEnd(8)} ${median(seconds).toFixed(3).padStart(8)} ${`${Math.min(...seconds).toFixed(3)} to ${Math.max(...seconds).toFixed(3)}`.padStart(15)} ` +
-    `${`${longest.toFixed(0)} ms`.padStart(13)} ${(longTask > 0 ? `longest ${longTask.toFixed(0)} ms` : 'none').padStart(15)}`);
+  report(size, runs);
+}
+
+{
+  const runs = [];
+  for (let r = 0; r < repetitions; ++r) runs.push(await timedOrders());
+  console.log(`\nthe orders of a = 0, b = 2, y0 = 1000, m = 8, K = ${doublings} at the desktop's size (${runs[0].status}):`);
+  console.log('click to the end of the view (median), the longest main-thread task (the largest of all runs)');
+  report('desktop', runs);
 }
 
 // The long run: the page's heap as the table goes on.

@@ -20,10 +20,12 @@
 # Then the page (WEB_BUILD/site) in headless Chromium, by
 # bench/page_benchmark.mjs: m = 10^5 from Enter to the exit status at a
 # desktop's and a phone's size (the target: within 1 s at the desktop's),
-# the longest main-thread task meanwhile (the target: none over 50 ms), and
+# the longest main-thread task meanwhile (the target: none over 50 ms), the
+# orders view for m = 8 and K = 16 doublings, about a million rows in all
+# (the target: within 3 s at the desktop's size, no task over 50 ms), and
 # the page's heap during 60 s of m = 2^31 - 1 (the target: under 100 MB).
-# --quick uses m = 2*10^4 (10^4 and a 6 s long run for the page) and,
-# unless told otherwise, 3 repetitions (1 for the page): it checks that
+# --quick uses m = 2*10^4 (10^4, K = 10 and a 6 s long run for the page)
+# and, unless told otherwise, 3 repetitions (1 for the page): it checks that
 # everything runs; its figures are not the ones to report.
 set -euo pipefail
 

@@ -38,12 +38,13 @@ function reader(bytes, ended) {
     while (at - start < limit && (c = peek()) !== null && c > 0x20) ++at;
     return bytes.subarray(start, at);
   };
-  // One answer, or undefined when it is not a number of its kind.
+  // One answer {value, text (its token as read)}, or undefined when it is
+  // not a number of its kind.
   const number = (limit, parse, empty) => {
     const text = token(limit);
     const value = text === null ? empty : parse(text);
     skipLine();
-    return value === null ? undefined : value;
+    return value === null ? undefined : { value, text: text === null ? '' : String.fromCharCode(...text) };
   };
   return {
     real: () => number(kRealTokenLength, parseReal, zero()),
@@ -58,9 +59,11 @@ function reader(bytes, ended) {
 }
 
 // The problems read from `bytes` (all the input sent so far; `ended` when
-// the input has ended): [{a, b, y0, m}] with a, b, y0 as real80.js values,
-// in the order the program reads them.  The list stops at a problem whose
-// answers have not all come, or at an answer that ends the program.
+// the input has ended): [{a, b, y0, m, texts}] with a, b, y0 as real80.js
+// values and texts {a, b, y0, m} the tokens the program read them from (an
+// answer at the end of input is ''), in the order the program reads them.
+// The list stops at a problem whose answers have not all come, or at an
+// answer that ends the program.
 export function problemsRead(bytes, ended = false) {
   const input = reader(bytes, ended);
   const problems = [];
@@ -74,7 +77,7 @@ export function problemsRead(bytes, ended = false) {
       if (y0 === undefined) break;
       const m = input.integer();
       if (m === undefined) break;
-      problems.push({ a, b, y0, m });
+      problems.push({ a: a.value, b: b.value, y0: y0.value, m: m.value, texts: { a: a.text, b: b.text, y0: y0.text, m: m.text } });
       if (!input.repeat()) break;
     }
   } catch (error) {

@@ -9,12 +9,9 @@
 // values are {neg, digits, exp10}: (-1)^neg * digits * 10^exp10, with
 // BigInt digits and exp10.
 //
-// A method's error is what its cell shows against the exact value: the
-// cell is the method's value rounded (to 6 decimals, or to 4 significant
-// digits in scientific notation), so the error is known to within half the
-// cell's last unit, and it is shown with no more digits than that allows.
-// An error below that is shown as a bound ("< 1e-6"), never as a number of
-// its own.
+// A method's error beside the table (web/orders.js) is |cell - exact|, the
+// cell parsed exactly (cellDecimal) and the distance taken to the exact
+// value's 45 digits (distance).
 import { bitLength } from './real80.js';
 
 const kDigits = 45;  // significant digits of an exact value
@@ -143,69 +140,6 @@ export function distance(c, e) {
   return { neg: false, digits: d < 0n ? -d : d, exp10: low };
 }
 
-// A positive value as {mantissa in [1, 10), exponent (BigInt)}: for
-// comparing and for counting digits.
-function approximate(v) {
-  const count = digitCount(v.digits);
-  const head = count > 17 ? v.digits / 10n ** BigInt(count - 17) : v.digits;
-  return { mantissa: Number(head) / 10 ** (Math.min(count, 17) - 1), exponent: magnitude(v) };
-}
-const kNoError = { mantissa: 0, exponent: 0n };
-function lessOrEqual(p, q) {
-  if (p.mantissa === 0) return true;
-  if (q.mantissa === 0) return false;
-  return p.exponent !== q.exponent ? p.exponent < q.exponent : p.mantissa <= q.mantissa;
-}
-function sum(p, q) {
-  if (p.mantissa === 0) return q;
-  if (q.mantissa === 0) return p;
-  const [big, small] = p.exponent >= q.exponent ? [p, q] : [q, p];
-  const gap = Number(big.exponent - small.exponent);
-  if (gap > 30) return big;
-  let mantissa = big.mantissa + small.mantissa / 10 ** gap;
-  let exponent = big.exponent;
-  if (mantissa >= 10) {
-    mantissa /= 10;
-    exponent += 1n;
-  }
-  return { mantissa, exponent };
-}
-
-// A positive value in the notation of the errors: `digits` significant
-// digits, "e", the exponent (1.036e-4).
-function scientific({ mantissa, exponent }, digits) {
-  let text = mantissa.toFixed(digits - 1);
-  if (Number(text) >= 10) {
-    text = (mantissa / 10).toFixed(digits - 1);
-    exponent += 1n;
-  }
-  return `${text}e${exponent < 0n ? '-' : '+'}${exponent < 0n ? -exponent : exponent}`;
-}
-
-// Half the unit of a cell's last digit, and what the number format may
-// have lost before it (its digit string keeps 18 significant digits).
-function cellUncertainty(cell) {
-  const half = { mantissa: 5, exponent: cell.exp10 - 1n };
-  return cell.digits === 0n ? half : sum(half, { mantissa: 1.4, exponent: magnitude(cell) - 17n });
-}
-
-// The error of a cell against the exact value: {text, value (the
-// distance, a decimal value), bound (true when it is below what the cell
-// can show)}, or null when either is not finite.
-export function cellError(cellText, exact) {
-  const cell = cellDecimal(cellText);
-  if (cell === null || cell.infinite || exact === null || exact.infinite) return null;
-  const value = distance(cell, exact);
-  const uncertainty = cellUncertainty(cell);
-  const error = value.digits === 0n ? kNoError : approximate(value);
-  const resolution = sum(uncertainty, uncertainty);
-  if (lessOrEqual(error, uncertainty)) {
-    return { text: `< ${scientific(resolution, 1)}`, value, bound: true };
-  }
-  const digits = Math.min(4, Math.max(1, Number(error.exponent - resolution.exponent) + 1));
-  return { text: scientific(error, digits), value, bound: false };
-}
-
 // A decimal value as the table would show it: 6 decimals below 2^120,
 // scientific with 4 significant digits from there on.
 export function cellText(v, decimals = 6) {
@@ -269,4 +203,62 @@ export function abscissaText(x, digits = 10) {
   }
   const fraction = text.slice(1).replace(/0+$/, '');
   return `${sign}${text[0]}${fraction ? '.' + fraction : ''}e${exponent < 0n ? '-' : '+'}${exponent < 0n ? -exponent : exponent}`;
+}
+
+// The exact solution at the successive nodes of a table, for every row of
+// it (the table as CSV): computed as above at the first node, then from
+// node to node, y(x') = y(x) exp((x'^2 - x^2) / 2), with the exponent's
+// series in decimal fixed point: a few microseconds a row where the whole
+// computation takes thirty.  Each step rounds to kMarchDigits significant
+// digits, so that after 10^9 steps the value still has 30 correct; a step
+// whose exponent exceeds 1 (a table of few, long steps) is computed whole.
+// at(x) takes the nodes in any order; values are decimal values as above.
+const kMarchDigits = 48;
+const kMarchScale = 10n ** 60n;
+
+export function createExactMarch(a, y0) {
+  let x = null;
+  let y = null;  // decimal value, its digits kept to kMarchDigits
+  const keep = (v) => {
+    const count = digitCount(v.digits);
+    if (count === 0) return v;
+    if (count < kMarchDigits) return { neg: v.neg, digits: v.digits * 10n ** BigInt(kMarchDigits - count), exp10: v.exp10 - BigInt(kMarchDigits - count) };
+    const cut = 10n ** BigInt(count - kMarchDigits);
+    return { neg: v.neg, digits: (v.digits + cut / 2n) / cut, exp10: v.exp10 + BigInt(count - kMarchDigits) };
+  };
+  return {
+    // The exact value at node x (a finite real80 value), or null where it
+    // has none (an infinite a or y0).
+    at(next) {
+      if (a.inf || next.inf) return null;
+      if (y0.inf) return null;
+      if (y === null || y.digits === 0n) {
+        x = next;
+        y = y0.mant === 0n ? { neg: y0.neg, digits: 0n, exp10: 0n } : keep(exactSolution(a, y0, next));
+        return y;
+      }
+      // d = (next^2 - x^2) / 2 = dn * 2^de, exactly.
+      const p = exactOf(next);
+      const q = exactOf(x);
+      const common = Math.min(2 * p.e, 2 * q.e);
+      const dn = ((p.n * p.n) << BigInt(2 * p.e - common)) - ((q.n * q.n) << BigInt(2 * q.e - common));
+      const de = common - 1;
+      x = next;
+      if (dn === 0n) return y;
+      if (bitLength(dn) + de > 0) {  // |d| >= 1
+        y = keep(exactSolution(a, y0, next));
+        return y;
+      }
+      // exp(d) * 10^60, by its series in that fixed point.
+      const d = de >= 0 ? (dn << BigInt(de)) * kMarchScale : (dn * kMarchScale) / (1n << BigInt(-de));
+      let sum = kMarchScale;
+      let term = kMarchScale;
+      for (let k = 1n; term !== 0n; ++k) {
+        term = (term * d) / (k * kMarchScale);
+        sum += term;
+      }
+      y = keep({ neg: y.neg, digits: (y.digits * sum + kMarchScale / 2n) / kMarchScale, exp10: y.exp10 });
+      return y;
+    },
+  };
 }

@@ -1,12 +1,15 @@
 // The view of the last table: its plot (web/plot.js) with a legend, and,
 // as the plot's text alternative, a table of the values and errors at the
 // table's last row (web/exact.js), which says at which row they are when
-// the run ended before the table did.
+// the run ended before the table did.  The errors are written as
+// odecompare-study writes them (web/orders.js): four significant digits of
+// |cell - y| at the row's node, marked "*" below what the table can show.
 //
 // A view of the page has update(result), clear(), resize() and
 // setLanguage(language); result is {table (table_reader.js), problem
 // (answers.js, or null), state: 'running', 'ended', 'stopped' or 'failed'}.
-import { abscissaText, cellError, cellText, exactSolution } from './exact.js';
+import { abscissaText, cellText, exactSolution } from './exact.js';
+import { methodError } from './orders.js';
 import { createPlot, stepOf } from './plot.js';
 import { advance, RealFault } from './real80.js';
 import { text } from './texts.js';
@@ -15,8 +18,9 @@ const kMethodKeys = ['euler', 'eulerCauchy', 'rungeKutta'];
 
 // The numbers at the last row: {x (a real80.js value), steps, exact (a
 // decimal value, or null), cells (the three methods' texts), errors
-// (cellError's, or null)}.  x is the program's own node after `steps`
-// additions of h; the exact value is computed there.
+// (methodError's, or null where the exact value is not known)}.  x is the
+// program's own node after `steps` additions of h; the exact value is
+// computed there.
 export function lastRowNumbers(table, problem) {
   const steps = table.rowCount - 1;
   const cells = table.last.texts.slice(1);
@@ -33,7 +37,7 @@ export function lastRowNumbers(table, problem) {
     if (!(error instanceof RealFault)) throw error;
     return { x: null, steps, exact: null, cells, errors: [null, null, null] };
   }
-  return { x, steps, exact, cells, errors: cells.map((cell) => cellError(cell, exact)) };
+  return { x, steps, exact, cells, errors: cells.map((cell) => methodError(cell, exact)) };
 }
 
 function cell(tag, content, attributes = {}) {
@@ -43,7 +47,7 @@ function cell(tag, content, attributes = {}) {
   return element;
 }
 
-export function createLastTableView({ section, plotElement, legendElement, errorsElement }, initialLanguage) {
+export function createLastTableView({ section, plotElement, legendElement, errorsElement, noteElement }, initialLanguage) {
   let language = initialLanguage;
   let last = null;  // the result last shown
   let cached = { key: null, numbers: null };
@@ -79,8 +83,9 @@ export function createLastTableView({ section, plotElement, legendElement, error
     const numbers = numbersOf(table, problem);
     const m = problem ? problem.m : numbers.steps;
     const complete = numbers.steps >= m;
-    const captionKey = state === 'running' ? 'errorsSoFar' :
-      complete ? 'errorsCaption' : state === 'stopped' ? 'errorsStopped' : state === 'failed' ? 'errorsFailed' : 'errorsCaption';
+    // A complete table is the table, whether the program has ended or waits.
+    const captionKey = complete ? 'errorsCaption' : state === 'running' ? 'errorsSoFar' :
+      state === 'stopped' ? 'errorsStopped' : state === 'failed' ? 'errorsFailed' : 'errorsCaption';
     const x = numbers.x ? abscissaText(numbers.x) : table.last.texts[0];
     const caption = cell('caption', t(captionKey, { x, steps: numbers.steps, m, language }));
     const head = document.createElement('tr');
@@ -90,18 +95,21 @@ export function createLastTableView({ section, plotElement, legendElement, error
     exactRow.className = 'exact';
     exactRow.append(cell('th', t('exactRow'), { scope: 'row' }),
       cell('td', numbers.exact ? cellText(numbers.exact) : t('notComputed')), cell('td', ''));
+    let anyBelow = false;
     const rows = kMethodKeys.map((key, i) => {
       const row = document.createElement('tr');
       const error = numbers.errors[i];
-      const errorCell = cell('td', error ? error.text : t('notComputed'));
-      if (error?.bound) {
-        errorCell.classList.add('bound');
-        errorCell.setAttribute('title', t('errorsBound'));
-        errorCell.append(cell('span', ` (${t('errorsBound')})`, { class: 'visually-hidden' }));
+      const errorCell = cell('td', error === null ? t('notComputed') : error.measured ? error.text : t('notMeasured'));
+      if (error?.below) {
+        anyBelow = true;
+        errorCell.classList.add('below');
+        errorCell.setAttribute('aria-describedby', noteElement.id);
       }
       row.append(cell('th', t(key), { scope: 'row' }), cell('td', numbers.cells[i]), errorCell);
       return row;
     });
+    noteElement.textContent = anyBelow ? t('errorsBelowNote') : '';
+    noteElement.hidden = !anyBelow;
     const body = document.createElement('tbody');
     body.append(exactRow, ...rows);
     const headPart = document.createElement('thead');
@@ -129,6 +137,8 @@ export function createLastTableView({ section, plotElement, legendElement, error
       delete section.dataset.rows;
       delete plotElement.dataset.points;
       errorsElement.replaceChildren();
+      noteElement.replaceChildren();
+      noteElement.hidden = true;
     },
     resize() {
       plot.resize();

@@ -10,13 +10,19 @@
 //
 // The bytes sent to the program are kept (web/answers.js), so that the page
 // knows each table's problem exactly as the program read it; the views of
-// the results (web/last_table.js; another view is another entry of
-// `views`) are given each table with its problem.
+// the results (web/last_table.js, and web/orders_view.js with runs of its
+// own) are given each table with its problem.  The last table is saved as
+// CSV (web/table_csv.js).  An address that holds a problem (web/
+// problem_link.js) has its answers typed in the terminal as the page opens,
+// or its orders computed.
 import { Terminal } from './xterm.mjs';
 import { FitAddon } from './addon-fit.mjs';
 import { createInputRecord } from './answers.js';
 import { createLastTableView } from './last_table.js';
 import { createLineEditor } from './line_editor.js';
+import { createOrdersView } from './orders_view.js';
+import { makeLink, readLink } from './problem_link.js';
+import { tableCsv } from './table_csv.js';
 import { createTableReader } from './table_reader.js';
 import { createTerminalOutput } from './terminal_output.js';
 import { chooseLanguage, text } from './texts.js';
@@ -27,6 +33,7 @@ const kViewInterval = 500;  // ms between redraws while rows arrive
 const kStatusInterrupted = 130;  // a shell's status for a program ended by Ctrl-C (SIGINT)
 const kLogLines = 2000;  // lines kept in the screen readers' log
 const kLanguageKey = 'odecompare-language';
+const kTypingInterval = 25;  // ms between the characters of a link's answer, typed for all to see
 
 const encoder = new TextEncoder();
 const element = (id) => document.getElementById(id);
@@ -37,6 +44,9 @@ const answerField = element('answer');
 const stopButton = element('stop');
 const againButton = element('again');
 const saveButton = element('save');
+const saveTableButton = element('save-table');
+const linkButton = element('copy-link');
+const saveStatus = element('save-status');
 const statusElement = element('status');
 const languageButton = element('language');
 
@@ -127,24 +137,76 @@ function createProgramLog(container) {
 }
 const programLog = createProgramLog(logElement);
 
-// --- The views of the results.
-const views = [createLastTableView({
-  section: element('last-table'),
-  plotElement: element('plot'),
-  legendElement: element('legend'),
-  errorsElement: element('errors'),
-}, language)];
+// --- Files and links.
+function download(parts, name, type) {
+  const url = URL.createObjectURL(new Blob(parts, { type }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
 
-new ResizeObserver(() => {
-  fitTerminal();
-  views.forEach((view) => view.resize());
-}).observe(document.body);
+// The link of a problem ({a, b, y0, m} as typed), with doublings for the
+// orders: to the clipboard where the browser lets the page write there,
+// and shown in any case, to be copied by hand.
+async function copyLink(problem, doublings = null, statusElement = saveStatus) {
+  if (problem === null) {
+    statusElement.textContent = t('linkNone');
+    return;
+  }
+  const link = makeLink(window.location.href, problem, doublings);
+  try {
+    await navigator.clipboard.writeText(link);
+    statusElement.textContent = t('linkCopied', link);
+  } catch {
+    statusElement.textContent = t('linkShown', link);
+  }
+}
 
 // The module's bytes, fetched once for every run.
 const wasm = fetch('odecompare.wasm').then((response) => {
   if (!response.ok) throw new Error(`odecompare.wasm: ${response.status} ${response.statusText}`);
   return response.arrayBuffer();
 });
+
+// --- The views of the results.
+const ordersView = createOrdersView({
+  section: element('orders'),
+  form: element('orders-form'),
+  fields: { a: element('orders-a'), b: element('orders-b'), y0: element('orders-y0'), m: element('orders-m'), doublings: element('orders-doublings') },
+  stopButton: element('orders-stop'),
+  takeButton: element('orders-take'),
+  saveButton: element('orders-save'),
+  linkButton: element('orders-link'),
+  progress: element('orders-progress'),
+  status: element('orders-status'),
+  legend: element('orders-legend'),
+  plotElement: element('orders-plot'),
+  table: element('orders-table'),
+  note: element('orders-note'),
+  summary: element('orders-summary'),
+  report: element('orders-report'),
+}, language, {
+  wasm,
+  openInTerminal: (problem) => openProblem([problem.a, problem.b, problem.y0, problem.m]),
+  download,
+  copyLink: (problem, doublings) => copyLink(problem, doublings, element('orders-status')),
+});
+const views = [createLastTableView({
+  section: element('last-table'),
+  plotElement: element('plot'),
+  legendElement: element('legend'),
+  errorsElement: element('errors'),
+  noteElement: element('errors-note'),
+}, language), ordersView];
+
+new ResizeObserver(() => {
+  fitTerminal();
+  views.forEach((view) => view.resize());
+}).observe(document.body);
 
 let run = null;
 let status = { key: 'starting', parameters: [] };
@@ -221,10 +283,14 @@ function onWorkerMessage(message) {
       show(message.pieces);
       break;
     case 'waiting':
-      document.body.dataset.waiting = 'yes';
       programLog.flush();
-      setStatus('waiting', 'running');
       showViews();
+      if (run.autoAnswers.length > 0) {
+        typeAutoAnswer(run.autoAnswers.shift());
+        break;
+      }
+      document.body.dataset.waiting = 'yes';
+      setStatus('waiting', 'running');
       break;
     case 'exit':
       finish(message.status === 0 ? 'endedNormally' : 'endedWithError', message.status);
@@ -253,6 +319,10 @@ function start() {
   if (run !== null) {
     run.output.cancel();
     clearTimeout(run.viewTimer);
+    if (!run.ended) {
+      run.ended = true;
+      run.worker.terminate();
+    }
   }
   term.write('\x1bc');
   programLog.clear();
@@ -267,6 +337,8 @@ function start() {
     reader: createTableReader(),
     transcript: createTranscript(),
     viewTimer: null,
+    autoAnswers: [],  // a link's answers not typed yet
+    typing: false,    // one of them is being typed
   };
   run.output = createTerminalOutput({
     write: (bytes, done) => term.write(bytes, () => {
@@ -300,6 +372,53 @@ function start() {
 
 const live = () => run !== null && !run.ended;
 
+// A link's answer, typed character by character for all to see, then
+// Enter, as a student types it; the student's own keys wait meanwhile.
+function typeAutoAnswer(answer) {
+  const current = run;
+  current.typing = true;
+  document.body.dataset.typing = 'yes';
+  setStatus('linkTyping', 'running');
+  const characters = Array.from(answer);
+  const next = () => {
+    if (current !== run || current.ended) return;
+    if (characters.length > 0) {
+      current.editor.pasted(characters.shift());
+      setTimeout(next, kTypingInterval);
+      return;
+    }
+    current.typing = false;
+    if (current.autoAnswers.length === 0) delete document.body.dataset.typing;
+    current.editor.typed('\r');
+  };
+  setTimeout(next, kTypingInterval);
+}
+
+// A new run of the program with these answers typed into it, one each
+// time it asks; it is left at its next question.
+function openProblem(answers) {
+  start();
+  run.autoAnswers = answers.slice();
+  if (answers.length > 0) document.body.dataset.typing = 'yes';
+  terminalElement.scrollIntoView({ block: 'nearest' });
+}
+
+// The problem in the page's address: its answers typed into the terminal,
+// or, with doublings, its orders computed (the terminal starts afresh).
+function openLink() {
+  const link = readLink(window.location.hash);
+  if (link === null || link.doublings !== null) start();
+  if (link === null) return;
+  if (link.doublings !== null) {
+    const texts = { a: link.values.a ?? '', b: link.values.b ?? '', y0: link.values.y0 ?? '', m: link.values.m ?? '' };
+    ordersView.start(texts, link.doublings);
+    element('orders').scrollIntoView({ block: 'start' });
+  } else {
+    openProblem(link.answers);
+  }
+}
+window.addEventListener('hashchange', openLink);
+
 // --- Keys and the clipboard.  Tab and Shift+Tab move the focus on, as
 // anywhere on the page; Escape leaves the terminal for the field.  Ctrl-V
 // and Ctrl+Shift+V paste; Ctrl-C copies the selected text, and with none
@@ -328,14 +447,19 @@ terminalElement.addEventListener('paste', (event) => {
 }, true);
 
 term.onData((data) => {
-  if (live()) run.editor.typed(data);
+  if (!live()) return;
+  if (run.typing || run.autoAnswers.length > 0) {
+    if (data.includes('\x03')) run.editor.typed('\x03');  // Ctrl-C still ends the run
+    return;
+  }
+  run.editor.typed(data);
 });
 
 // The field: its line is sent as if typed in the terminal; a paste of
 // several lines sends each line, and leaves the last one, if it has no line
 // end, in the field.
 function sendFromField(fieldText) {
-  if (!live()) return;
+  if (!live() || run.typing || run.autoAnswers.length > 0) return;
   run.editor.pasted(fieldText);
   if (live()) run.editor.typed('\r');
 }
@@ -375,15 +499,41 @@ againButton.addEventListener('click', start);
 
 saveButton.addEventListener('click', () => {
   if (run === null) return;
-  const parts = run.transcript.parts((count) => t('transcriptCut', count));
-  const url = URL.createObjectURL(new Blob(parts, { type: 'text/plain;charset=utf-8' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = 'odecompare-transcript.txt';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10000);
+  download(run.transcript.parts((count) => t('transcriptCut', count)), 'odecompare-transcript.txt', 'text/plain;charset=utf-8');
+});
+
+// The last table as CSV, made in slices (a long table takes seconds).
+saveTableButton.addEventListener('click', async () => {
+  const table = run?.reader.table();
+  if (!table || table.first === null) {
+    saveStatus.textContent = t('csvNone');
+    return;
+  }
+  if (saveTableButton.disabled) return;
+  saveTableButton.disabled = true;
+  const problem = run.input.problems()[table.index] ?? null;
+  try {
+    const { parts, rows, cut } = await tableCsv({
+      sections: run.transcript.sections(),
+      table: { index: table.index, rowCount: table.rowCount },
+      problem,
+      cutNote: (first, last) => t('csvCut', first, last),
+      onProgress: (fraction) => {
+        saveStatus.textContent = t('csvPreparing', Math.floor(fraction * 100));
+      },
+    });
+    download(parts, 'odecompare-table.csv', 'text/csv;charset=utf-8');
+    const count = new Intl.NumberFormat(language).format(rows);
+    saveStatus.textContent = cut ? t('csvSavedCut', count, cut.first, cut.last) : t('csvSaved', count);
+  } finally {
+    saveTableButton.disabled = false;
+  }
+});
+
+// The terminal's problem: the last one the program has read all of.
+linkButton.addEventListener('click', () => {
+  const problems = run?.input.problems() ?? [];
+  copyLink(problems.length > 0 ? problems[problems.length - 1].texts : null);
 });
 
 // --- The language: every text of the page, and `lang` with it.
@@ -400,6 +550,7 @@ function applyLanguage() {
     textarea.lang = language;  // its name is the page's, its text the program's
   }
   showStatus();
+  saveStatus.textContent = '';  // a note of the last save or link, in the other language
   views.forEach((view) => view.setLanguage(language));
 }
 languageButton.addEventListener('click', () => {
@@ -435,4 +586,4 @@ if ('serviceWorker' in navigator) {
 }
 
 applyLanguage();
-start();
+openLink();

@@ -23,7 +23,9 @@ set(site_sources
   ${web_dir}/index.html ${web_dir}/style.css ${web_dir}/manifest.webmanifest
   ${web_dir}/page.js ${web_dir}/worker.js ${web_dir}/texts.js ${web_dir}/line_editor.js
   ${web_dir}/answers.js ${web_dir}/real80.js ${web_dir}/exact.js ${web_dir}/last_table.js
-  ${web_dir}/plot.js ${web_dir}/table_reader.js ${web_dir}/terminal_output.js ${web_dir}/transcript.js)
+  ${web_dir}/plot.js ${web_dir}/table_reader.js ${web_dir}/terminal_output.js ${web_dir}/transcript.js
+  ${web_dir}/decimal_text.js ${web_dir}/orders.js ${web_dir}/orders_view.js ${web_dir}/error_plot.js
+  ${web_dir}/study_run.js ${web_dir}/problem_link.js ${web_dir}/table_csv.js)
 set(site_tools ${web_dir}/make_icons.py ${web_dir}/service_worker.cmake ${web_dir}/sw.js.in)
 set(npm_dir ${web_dir}/node_modules)
 set(site_packages

@@ -14,7 +14,7 @@
 // of rows are kept: when they fill, each two neighbours become one, twice as
 // long.
 
-const kHeaderFirstLine = '|-------|--------------------------------------------------|';
+export const kHeaderFirstLine = '|-------|--------------------------------------------------|';
 
 // A cell's text as a number {value, mantissa, power} with value = mantissa
 // * 10^power: power 0 for a fixed-point cell, the exponent for a scientific
@@ -145,6 +145,103 @@ export function createTableReader(maxBuckets = 2048) {
     // bucket stands for), buckets}, or null before one.
     table() {
       return table;
+    },
+  };
+}
+
+// Of each table, its row count and last row only, for outputs of a million
+// rows read while they come (the orders' runs): lines are told apart by a
+// few of their bytes, and only the last row of a table is decoded.  In the
+// program's output a row begins with a bar, a blank and its abscissa's text
+// (never blank); the header's lines have a blank or a dash after their
+// first bar, and blanks in their first cell; a table begins with the
+// header's first line, as above.
+const kBar = 0x7c;
+const kBlank = 0x20;
+const kDash = 0x2d;
+const kHeaderBytes = new TextEncoder().encode(kHeaderFirstLine);
+
+export function createLastRowReader() {
+  const decoder = new TextDecoder('utf-8');
+  // {rowCount, lastLine (the bytes of its last row, or null while they are
+  // lastBytes[lastStart, lastEnd) of the piece being read), last (parseRow's, once asked)}
+  const tables = [];
+  let carry = null;   // the bytes of a line not ended yet
+
+  function isHeader(line, end) {
+    const start = end - kHeaderBytes.length;
+    if (start < 0 || line[end - 1] !== kBar || line[start + 25] !== kDash) return false;
+    for (let i = 0; i < kHeaderBytes.length; ++i) if (line[start + i] !== kHeaderBytes[i]) return false;
+    return true;
+  }
+
+  // The line bytes[start, end) (its CR included, its LF not).
+  function readLine(bytes, start, end, copy) {
+    if (end > start && bytes[end - 1] === 0x0d) --end;
+    const table = tables[tables.length - 1];
+    if (table !== undefined && end - start > 2 && bytes[start] === kBar && bytes[start + 1] === kBlank &&
+        bytes[start + 2] !== kBlank) {
+      table.rowCount += 1;
+      table.last = null;
+      if (copy) {
+        table.lastLine = bytes.slice(start, end);
+      } else {
+        table.lastLine = null;
+        table.lastBytes = bytes;
+        table.lastStart = start;
+        table.lastEnd = end;
+      }
+    } else if (isHeader(bytes.subarray(start, end), end - start)) {
+      keepLastLine();
+      tables.push({ rowCount: 0, lastLine: null, lastBytes: null, lastStart: 0, lastEnd: 0, last: null });
+    }
+  }
+
+  // A row kept by place in a piece is copied before the piece goes.
+  function keepLastLine() {
+    const table = tables[tables.length - 1];
+    if (table && table.lastBytes !== null) {
+      table.lastLine = table.lastBytes.slice(table.lastStart, table.lastEnd);
+      table.lastBytes = null;
+    }
+  }
+
+  return {
+    feed(bytes) {
+      let start = 0;
+      let end = bytes.indexOf(10);
+      if (carry !== null && end >= 0) {
+        const line = new Uint8Array(carry.length + end);
+        line.set(carry);
+        line.set(bytes.subarray(0, end), carry.length);
+        carry = null;
+        readLine(line, 0, line.length, true);
+        start = end + 1;
+        end = bytes.indexOf(10, start);
+      }
+      for (; end >= 0; start = end + 1, end = bytes.indexOf(10, start)) readLine(bytes, start, end, false);
+      keepLastLine();
+      if (start < bytes.length) {
+        const rest = bytes.subarray(start);
+        if (carry === null) carry = rest.slice();
+        else {
+          const longer = new Uint8Array(carry.length + rest.length);
+          longer.set(carry);
+          longer.set(rest, carry.length);
+          carry = longer;
+        }
+      }
+    },
+    // The tables so far: [{rowCount, last: parseRow's of its last row, or null}].
+    tables() {
+      return tables.map((table) => {
+        if (table.last === null && table.lastLine !== null) table.last = parseRow(decoder.decode(table.lastLine));
+        return { rowCount: table.rowCount, last: table.last };
+      });
+    },
+    // The number of tables begun, and the rows of the last, without decoding.
+    progress() {
+      return { tables: tables.length, rows: tables.length ? tables[tables.length - 1].rowCount : 0 };
     },
   };
 }

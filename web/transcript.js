@@ -52,9 +52,11 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
     }
   }
 
-  // The kept bytes as a list of Uint8Arrays, the note on the cut included.
-  function parts(note = kNote) {
-    if (leftOut === 0) return head.concat(tail.slice(first));
+  // The kept bytes in whole lines: {head, tail (lists of Uint8Arrays), and
+  // dropped, the bytes left out between them (0, and tail empty, when
+  // nothing is)}.
+  function sections() {
+    if (leftOut === 0) return { head: head.concat(tail.slice(first)), tail: [], dropped: 0 };
     // The head up to its last line end, the tail from its first line start.
     const kept = head.slice();
     let dropped = leftOut;
@@ -79,12 +81,20 @@ export function createTranscript(limit = 64 * 1024 * 1024) {
       }
       dropped += rest.shift().length;
     }
+    return { head: kept, tail: rest, dropped };
+  }
+
+  // The kept bytes as a list of Uint8Arrays, the note on the cut included.
+  function parts(note = kNote) {
+    const { head: kept, tail: rest, dropped } = sections();
+    if (dropped === 0) return kept;
     return kept.concat([encoder.encode(`[${note(dropped)}]\r\n`)], rest);
   }
 
   return {
     append,
     parts,
+    sections,
     // Bytes written in all, kept or not.
     size() {
       return headSize + tailSize + leftOut;

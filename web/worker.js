@@ -1,9 +1,14 @@
 // One run of odecompare, in a Web Worker of the page (web/page.js).  The
 // page's terminal is the program's console: standard output is a
-// character device, written at the end of every write statement.
+// character device, written at the end of every write statement; for the
+// orders' runs (web/study_run.js) it is a pipe.
 //
 // Messages from the page:
-//   {type: 'start', wasm}      the module's bytes; the program starts
+//   {type: 'start', wasm, pipe}
+//                              the module's bytes; the program starts, its
+//                              standard output a pipe when `pipe` (as
+//                              odecompare-study runs it: written in blocks,
+//                              not at every statement)
 //   {type: 'input', bytes}     a line the student entered (with its LF)
 //   {type: 'end-of-input'}     no more input (Ctrl-D)
 //   {type: 'shown', count}     the terminal has shown `count` more bytes
@@ -13,9 +18,11 @@
 //   {type: 'exit', status}     the process has ended
 //   {type: 'crash', message}   the module stopped otherwise
 //
-// The program's writes are collected and posted in pieces of up to 64 KiB,
-// or after 50 ms, or when the program waits for input or ends, so that a
-// table of a million rows is a few hundred messages rather than millions.
+// The program's writes are copied into pieces of 64 KiB, one stream's bytes
+// each, and posted when a piece fills, or 50 ms after the last post, or
+// when the program waits for input or ends, so that a table of a million
+// rows is a few hundred messages rather than millions (and a million
+// writes, a million copies into the same piece, not a million allocations).
 // While more than 4 MiB is posted and not yet shown, a write waits (the
 // module's stack is saved and resumed later), as a console holds a program
 // that writes faster than it can show: the page stays responsive, and its
@@ -32,26 +39,35 @@ const input = [];           // Uint8Arrays not yet read
 let inputEnded = false;
 let waitingRead = null;     // {space, resolve} while a read waits for a line
 let waitingWrite = null;    // resolve() of a write that waits for the terminal
-const pieces = [];
-let collected = 0;          // bytes in `pieces`
+const pieces = [];          // full pieces not posted yet: {stream, bytes}
+let piece = new Uint8Array(kPieceSize);
+let pieceStream = 1;
+let filled = 0;             // bytes in `piece`
+let collected = 0;          // bytes in `pieces` and `piece`
+let writes = 0;
 let lastPost = 0;
 let notShown = 0;           // bytes posted, not yet shown
+let outputKind = 1;         // 1 a terminal, 2 a pipe
 
-// Posts what is collected, each run of writes to one stream as one piece.
+// A full piece goes as it is; a part of one as a copy of its size (the
+// page keeps what it is given), and the piece is filled again.
+function closePiece() {
+  if (filled === 0) return;
+  if (filled === kPieceSize) {
+    pieces.push({ stream: pieceStream, bytes: piece });
+    piece = new Uint8Array(kPieceSize);
+  } else {
+    pieces.push({ stream: pieceStream, bytes: piece.slice(0, filled) });
+  }
+  filled = 0;
+}
+
+// Posts what is collected, in the order written.
 function post() {
+  closePiece();
   if (pieces.length > 0) {
-    const merged = [];
-    for (let start = 0, end; start < pieces.length; start = end) {
-      let size = 0;
-      for (end = start; end < pieces.length && pieces[end].stream === pieces[start].stream; ++end) {
-        size += pieces[end].bytes.length;
-      }
-      const bytes = new Uint8Array(size);
-      for (let i = start, at = 0; i < end; at += pieces[i++].bytes.length) bytes.set(pieces[i].bytes, at);
-      merged.push({ stream: pieces[start].stream, bytes });
-    }
-    pieces.length = 0;
-    postMessage({ type: 'output', pieces: merged }, merged.map((piece) => piece.bytes.buffer));
+    const posted = pieces.splice(0);
+    postMessage({ type: 'output', pieces: posted }, posted.map(({ bytes }) => bytes.buffer));
     notShown += collected;
     collected = 0;
   }
@@ -83,7 +99,7 @@ const host = {
     return 0;
   },
   outputKind() {
-    return 1;
+    return outputKind;
   },
   read(memory, at, capacity) {
     post();
@@ -95,9 +111,20 @@ const host = {
     });
   },
   write(stream, memory, at, size) {
-    pieces.push({ stream, bytes: memory.slice(at, at + size) });
+    if (stream !== pieceStream) {
+      closePiece();
+      pieceStream = stream;
+    }
     collected += size;
-    if (collected >= kPieceSize || performance.now() - lastPost >= kPieceInterval) post();
+    for (let end = at + size; at < end;) {
+      const n = Math.min(end - at, kPieceSize - filled);
+      piece.set(memory.subarray(at, at + n), filled);
+      filled += n;
+      at += n;
+      if (filled === kPieceSize) closePiece();
+    }
+    // The clock is read at every 16th write: a table is a million of them.
+    if (pieces.length > 0 || ((++writes & 15) === 0 && performance.now() - lastPost >= kPieceInterval)) post();
     if (notShown <= kMaxNotShown) return 0;
     return new Promise((resolve) => {
       waitingWrite = resolve;
@@ -113,6 +140,7 @@ const host = {
 onmessage = (event) => {
   const message = event.data;
   if (message.type === 'start') {
+    if (message.pipe) outputKind = 2;
     createOdecompare({ host, wasmBinary: message.wasm }).then((module) => {
       try {
         module._main(0, 0);

@@ -4,11 +4,13 @@
 // with its failure report; only the report's address differs).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import {
   addressOf, expectTranscript, kPhone, launch, native, openPage, savedTranscript, screenshot, serve, site,
   typeAnswer, typeInTerminal, waitForAnswer, waitForEnd,
 } from './browser_support.mjs';
+import { studyReport } from './study_report.mjs';
 
 let server;
 let browser;
@@ -36,15 +38,18 @@ test('the README example, typed into the terminal, is the native table, plotted'
   await expectTranscript(page, readmeAnswers);
   assert.equal(await page.getAttribute('#last-table', 'data-rows'), '5');
   assert.deepEqual(await legendLabels(page), ['Euler', 'Euler–Cauchy', 'Runge–Kutta', 'exact']);
-  // The last row's numbers: y(1) = exp(1/2) = 1.6487212707...; each error
-  // to the digits its cell can show.
+  // The last row's numbers: y(1) = exp(1/2) = 1.6487212707...; the errors
+  // as odecompare-study reports them for the same table.
+  const [companion] = studyReport({ a: '0', b: '1', y0: '1', m: 4, doublings: 0 }).rows;
   const rows = await page.locator('#errors tbody tr').evaluateAll((trs) => trs.map((tr) => tr.innerText.split('\t')));
   assert.deepEqual(rows.map((cells) => cells.map((cell) => cell.trim())), [
     ['exact solution', '1.648721', ''],
-    ['Euler', '1.419434', '2.293e-1'],
-    ['Euler–Cauchy', '1.642286', '6.435e-3'],
-    ['Runge–Kutta', '1.648710', '1.1e-5'],
+    ['Euler', '1.419434', companion.errors[0]],
+    ['Euler–Cauchy', '1.642286', companion.errors[1]],
+    ['Runge–Kutta', '1.648710', companion.errors[2]],
   ]);
+  assert.match(companion.errors[2], /\*$/, 'Runge\u2013Kutta\u2019s error is below what the table shows');
+  assert.match(await page.textContent('#errors-note'), /^\* below what the table can show/);
   assert.match(await page.textContent('#errors caption'), /x = 1, after 4 of 4 steps/);
   // Wide screen: the plot beside the terminal.
   const terminal = await page.locator('#terminal').boundingBox();
@@ -116,7 +121,7 @@ test('Ctrl-C ends a run of a million steps, the errors say at which row, and the
   assert.deepEqual(page.problems, []);
 });
 
-test('m = 2^31 - 1 past the transcript\'s limit: Ctrl-C ends it, the saved file says where it was cut', async () => {
+test('m = 2^31 - 1 past the transcript\'s limit: Ctrl-C ends it, the saved transcript and CSV say where they were cut', async () => {
   const page = await openPage(browser, address);
   const answers = ['0', '2', '0.5', '2147483647'];
   await typeInTerminal(page, answers);
@@ -139,6 +144,18 @@ test('m = 2^31 - 1 past the transcript\'s limit: Ctrl-C ends it, the saved file 
   assert.equal(tail.pop(), '');
   assert.ok(tail.every((line) => /^\| \d\.\d{3} \|( +\d\.\d{6} +\|){3}$/.test(line) || /^\|-{7}(\|-{16}){3}\|$/.test(line)),
     'whole rows after it');
+  // The table as CSV keeps the same rows, and says which are left out,
+  // in the file and on the page.
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.click('#save-table')]);
+  const csv = fs.readFileSync(await download.path(), 'utf8').split('\r\n').slice(0, -1);
+  const cut = csv.findIndex((line) => line.startsWith('[rows '));
+  const [, first, last] = /^\[rows (\d+) to (\d+) are left out: the page keeps 64 MiB of the program's output\]$/.exec(csv[cut]);
+  assert.equal(Number(first), cut, 'the rows before the note are the table\u2019s first');
+  const rowCount = Number(await page.getAttribute('#last-table', 'data-rows'));
+  assert.equal(Number(last) + csv.length - cut - 1, rowCount, 'the rows after it its last');
+  const rowsKept = tail.filter((line) => line.startsWith('| '));
+  assert.equal(csv[csv.length - 1].split(',').slice(1, 4).join(' '), rowsKept[rowsKept.length - 1].split('|').slice(2, 5).map((cell) => cell.trim()).join(' '));
+  assert.match(await page.textContent('#save-status'), new RegExp(`rows ${first} to ${last} are left out`));
   assert.deepEqual(page.problems, []);
 });
 
@@ -149,11 +166,13 @@ test('a table of 10^5 steps: the page saves it whole', async () => {
   await waitForEnd(page);
   await expectTranscript(page, answers);
   assert.equal(await page.getAttribute('#last-table', 'data-rows'), '100001');
-  // Two methods agree with the exact value to the table's 6 decimals: a
-  // bound, not a number of their own.
+  // Two methods agree with the exact value to the table's 6 decimals:
+  // marked, as odecompare-study marks them.
   const errors = await page.locator('#errors tbody tr td:nth-child(3)').allTextContents();
-  assert.match(errors[1], /^\d\.\d{1,3}e-\d+$/, 'Euler\u2019s error is visible');
-  assert.match(errors[2], /^< 1e-6/);
-  assert.match(errors[3], /^< 1e-6/);
+  const [companion] = studyReport({ a: '0', b: '2', y0: '0.5', m: 100000, doublings: 0 }).rows;
+  assert.deepEqual(errors.slice(1), companion.errors);
+  assert.match(errors[1], /^\d\.\d{3}e-\d+$/, 'Euler\u2019s error is the table\u2019s');
+  assert.match(errors[2], /\*$/);
+  assert.match(errors[3], /\*$/);
   assert.deepEqual(page.problems, []);
 });

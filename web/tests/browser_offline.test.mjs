@@ -143,6 +143,15 @@ test('offline: after one visit the page loads and runs with the network off', as
   await typeInTerminal(page, ['0', '1', '1', '1', 'N']);
   await expectTranscript(page, ['0', '1', '1', '1', 'N']);
   assert.deepEqual(page.problems, []);
+  // Links open their problems offline too: typed into the terminal, and
+  // the orders' runs.
+  const linked = await page.context().newPage();
+  await linked.goto(`${address}#a=0&b=1&y0=1&m=4`);
+  await linked.waitForSelector('body[data-waiting]:not([data-typing])');
+  assert.equal(await linked.getAttribute('#last-table', 'data-rows'), '5');
+  await linked.goto(`${address}#a=0&b=1&y0=1&m=4&doublings=2`);
+  await linked.waitForSelector('#orders[data-state="done"]');
+  assert.equal(await linked.locator('#orders-table tbody tr').count(), 3);
   await page.context().close();
 });
 

@@ -16,7 +16,11 @@ row, or null for the whole table}, and writes a JSON list, for each case:
   methods    for Euler, Euler-Cauchy and Runge-Kutta: the cell, the
              method's own error |value - exact| (the value exactly, not the
              cell) and the cell's distance |cell - exact|, to 30 significant
-             digits
+             digits; that distance as the C library's %.3e writes it
+             (errorText), and whether it is below 100 half units of the
+             cell's last digit (belowTable: the cell's last decimal, or its
+             18th significant digit where it has more, or the last of a
+             scientific cell's four)
 
 An exact value is {"neg", "inf", "mant", "exp"}: (-1)^neg mant 2^exp, mant as
 a decimal string.
@@ -25,7 +29,7 @@ a decimal string.
 import json
 import os
 import sys
-from decimal import ROUND_HALF_UP, Decimal, localcontext
+from decimal import ROUND_HALF_EVEN, ROUND_HALF_UP, Decimal, localcontext
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "model"))
 import odecompare_model as model  # noqa: E402
@@ -75,6 +79,29 @@ def cell_of(value):
     return ("-" if value < 0 else "") + digits + "E" + sign + exponent.lstrip("+-").rjust(4, "0")
 
 
+def e_text(value):
+    """%.3e of a decimal value, rounded half to even."""
+    if value == 0:
+        return "0.000e+00"
+    exponent = value.adjusted()
+    lead = value.scaleb(-exponent).quantize(Decimal("1.000"), rounding=ROUND_HALF_EVEN)
+    if lead >= 10:
+        exponent += 1
+        lead = value.scaleb(-exponent).quantize(Decimal("1.000"), rounding=ROUND_HALF_EVEN)
+    return f"{lead}e{'-' if exponent < 0 else '+'}{abs(exponent):02d}"
+
+
+def half_unit(cell):
+    """Half a unit of the last digit a cell really shows."""
+    if "E" in cell:
+        mantissa, exponent = cell.split("E")
+        return Decimal(5).scaleb(int(exponent) - len(mantissa.split(".")[1]) - 1)
+    integer, fraction = cell.lstrip("-").split(".")
+    significant = 0 if int(integer) == 0 else len(integer.lstrip("0"))
+    last = significant - 18 if significant + len(fraction) > 18 else -len(fraction)
+    return Decimal(5).scaleb(last - 1)
+
+
 def table_row(a, b, y0, m, steps):
     """The node after `steps` steps of the march, as the model makes it."""
     h = model.step_size(a, b, m)
@@ -122,8 +149,12 @@ def expected(case):
                     methods.append({"cell": cell, "error": None, "cellDistance": None})
                     continue
                 error = format(abs(decimal_of(v) - exact), ".30e")
-                distance = format(abs(Decimal(cell) - exact), ".30e") if "Inf" not in cell else None
-                methods.append({"cell": cell, "error": error, "cellDistance": distance})
+                if "Inf" in cell:
+                    methods.append({"cell": cell, "error": error, "cellDistance": None})
+                    continue
+                distance = abs(Decimal(cell) - exact)
+                methods.append({"cell": cell, "error": error, "cellDistance": format(distance, ".30e"),
+                                "errorText": e_text(distance), "belowTable": distance < 100 * half_unit(cell)})
             result["methods"] = methods
     return result
 

@@ -1,7 +1,7 @@
 // The page's own modules under node: the table reader on committed
 // transcripts (made by the independent model in tests/model/), the bounded
 // transcript, the plot's data, the terminal's line discipline and output
-// queue, and the page's texts.
+// queue, the page's texts, and links.
 //
 //   node --test web/tests/
 import assert from 'node:assert/strict';
@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { problemsRead } from '../answers.js';
 import { createLineEditor } from '../line_editor.js';
 import { plotModel, ticks } from '../plot.js';
+import { makeLink, readLink } from '../problem_link.js';
 import { cellValue, createTableReader } from '../table_reader.js';
 import { createTerminalOutput } from '../terminal_output.js';
 import { chooseLanguage, kTexts } from '../texts.js';
@@ -329,9 +330,16 @@ test('the terminal\u2019s queue drops only lines the terminal would not keep, an
 
 test('the page\u2019s texts: the same in both languages, and the language from the browser', () => {
   assert.deepEqual(Object.keys(kTexts.ru).sort(), Object.keys(kTexts.en).sort());
-  const caption = { x: '1', steps: 2, m: 3, language: 'ru' };
+  // The parameters of the texts that take an object of them.
+  const summary = { expected: 2, last: { text: '1.665', from: 8, to: 16, reached: false }, below: [32, 64], unmeasured: [], single: false };
+  const parameters = {
+    x: '1', steps: 2, m: 3, language: 'ru', counts: [8, 16], rows: 26, k: 1, n: 2, status: 1, b: '2', exact: '7.389',
+    name: 'Эйлер — Коши', summary,
+  };
+  const takesObject = (key) => key.startsWith('errors') || ['ordersRunning', 'ordersDone', 'ordersStopped', 'ordersFailed',
+    'ordersCaption', 'ordersSummary'].includes(key);
   for (const [key, russian] of Object.entries(kTexts.ru)) {
-    const sample = typeof russian === 'function' ? russian(key.startsWith('errors') ? caption : 1, 2) : russian;
+    const sample = typeof russian === 'function' ? russian(takesObject(key) ? parameters : 1, 2) : russian;
     if (!['otherLanguage', 'otherLanguageCode', 'axisOffset', 'scaled'].includes(key) && /[a-z]{3}/i.test(kTexts.en[key]?.toString())) {
       assert.match(sample, /[а-яё]{3}/i, `${key} in Russian: ${sample}`);
     }
@@ -341,4 +349,25 @@ test('the page\u2019s texts: the same in both languages, and the language from t
   assert.equal(chooseLanguage(['de-DE', 'fr']), 'en');
   assert.equal(chooseLanguage(['ru-RU'], 'en'), 'en', 'the choice kept');
   assert.equal(chooseLanguage([], 'xx'), 'en');
+});
+
+test('links: the answers of a hash in order, decoded, one line each; the link of a problem', () => {
+  assert.deepEqual(readLink('#a=0&b=1&y0=1&m=4'), { answers: ['0', '1', '1', '4'], values: { a: '0', b: '1', y0: '1', m: '4' }, doublings: null });
+  assert.deepEqual(readLink('#a=0&b=2&y0=1000&m=8&doublings=6').doublings, '6');
+  // {hash, the answers typed}: up to the first key missing, the first of
+  // two equal keys, "+" a plus, escapes decoded (a malformed one kept),
+  // line ends dropped, other keys and words ignored.
+  for (const [hash, answers] of [
+    ['#a=0&y0=1&m=4', ['0']], ['#b=1&a=0', ['0', '1']], ['#a=1&a=2&b=3', ['1', '3']], ['#a=+.5e1&b=-1e-3', ['+.5e1', '-1e-3']],
+    ['#a=%3Cb%3E1%3C%2Fb%3E&b=%E2%88%921', ['<b>1</b>', '\u22121']], ['#a=%E0%A4%A&b=1', ['%E0%A4%A', '1']],
+    ['#a=0%0A1%0D%0A&b=2', ['01', '2']], ['#x=1&a=&b=2&junk', ['', '2']], ['a=5', ['5']], ['#%61=7', ['7']],
+  ]) {
+    assert.deepEqual(readLink(hash).answers, answers, hash);
+  }
+  for (const hash of ['', '#', '#x=1', '#a', '#doubling=3']) assert.equal(readLink(hash), null, hash);
+  const problem = { a: '-0.5', b: '1e+3', y0: '<1&2>', m: '$10' };
+  const link = makeLink('http://127.0.0.1:8000/index.html?x#old', problem, '4');
+  assert.equal(link, 'http://127.0.0.1:8000/index.html?x#a=-0.5&b=1e%2B3&y0=%3C1%262%3E&m=%2410&doublings=4');
+  assert.deepEqual(readLink(new URL(link).hash).values, { ...problem, doublings: '4' }, 'a link reads back as it was made');
+  assert.equal(makeLink('http://h/', { a: '0', b: '1', y0: '1', m: '4' }), 'http://h/#a=0&b=1&y0=1&m=4');
 });

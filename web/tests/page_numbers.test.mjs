@@ -2,7 +2,7 @@
 // (tests/model/) and Python's decimal arithmetic, run by
 // web/tests/expected_numbers.py: the problems read from the input, the last
 // row's abscissa as the program computes it, the exact solution there and
-// each method's error, to their last shown digit.
+// each method's error, as odecompare-study writes errors.
 //
 //   node --test web/tests/
 import assert from 'node:assert/strict';
@@ -11,7 +11,8 @@ import fs from 'node:fs';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { problemsRead } from '../answers.js';
-import { abscissaText, cellError, cellText, exactSolution } from '../exact.js';
+import { abscissaText, cellText, exactSolution } from '../exact.js';
+import { methodError } from '../orders.js';
 import { advance, divide, fromInteger, subtract } from '../real80.js';
 
 const here = (name) => fileURLToPath(new URL(name, import.meta.url));
@@ -105,6 +106,7 @@ const kCases = [
   { name: 'answers in other forms', answers: '  +.5e1 junk\n\n7.25\n.25E+1\n$10\nN\n' },
   { name: 'y0 = 0', answers: '-3\n3\n0\n6\nN\n' },
   { name: 'a long march through 0', answers: '-5\n5\n1\n33333\n', steps: 20001 },
+  { name: 'cells of 20 digits, whose 18th is their last that counts', answers: '0\n2\n1e13\n8\nN\n' },
 ];
 
 test('the last row: its abscissa, the exact value and each method\u2019s error, to their last shown digit', () => {
@@ -123,26 +125,26 @@ test('the last row: its abscissa, the exact value and each method\u2019s error, 
 
     const exact = k === 0 ? exactSolution(problem.a, problem.y0, problem.a) : exactSolution(problem.a, problem.y0, x);
     assert.equal(cellText(exact), wanted.exactCell, `${name}: the exact value`);
-    wanted.methods.forEach(({ cell, error, cellDistance }, method) => {
+    wanted.methods.forEach(({ cell, error, cellDistance, errorText, belowTable }, method) => {
       const which = `${name}, method ${method + 1} (${cell})`;
-      const shownError = cellError(cell, exact);
-      assert.ok(shownError !== null, which);
+      const shown = methodError(cell, exact);
+      if (cellDistance === null) {
+        assert.equal(shown.measured, false, which);
+        return;
+      }
+      // Four significant digits of |cell - exact|, marked where it is below
+      // 100 half units of the cell's last digit, as odecompare-study writes it.
+      assert.equal(shown.text, errorText + (belowTable ? '*' : ''), `${which}: |cell - exact| = ${cellDistance}`);
+      assert.equal(shown.below, belowTable, which);
       const uncertainty = cellUncertainty(cell);
-      const [distance, r] = align(decimal(cellDistance), uncertainty);
-      // A bound where the cell cannot show the error, and only there.
-      assert.equal(shownError.bound, distance <= r, `${which}: ${shownError.text} for |cell - exact| = ${cellDistance}`);
-      if (shownError.bound) {
-        const bound = decimal(shownError.text.replace(/^< /, ''));
-        const [trueError, limit] = align(decimal(error), bound);
-        assert.ok(trueError < limit, `${which}: the method's error ${error} is below ${shownError.text}`);
+      if (belowTable) {
+        // The method's own error is below the limit and the cell's rounding.
+        const [trueError, limit] = align(decimal(error), { n: 101n * uncertainty.n, e: uncertainty.e });
+        assert.ok(trueError < limit, `${which}: the method's error ${error} is below the table's limit`);
       } else {
-        // Within half its last unit and the cell's uncertainty of the method's own error.
-        const [value, trueError, half, rr] = align(decimal(shownError.text), decimal(error), halfUnit(shownError.text), uncertainty);
-        assert.ok(abs(value - trueError) <= half + rr, `${which}: ${shownError.text} against ${error}`);
-        // No digit finer than the cell's own unit (2 r), unless it is the only one.
-        const digits = shownError.text.replace(/e.*$/, '').replace('.', '').length;
-        const [unit, twice] = align({ n: 10n, e: decimal(shownError.text).e }, { n: 2n * uncertainty.n, e: uncertainty.e });
-        assert.ok(digits === 1 || unit >= twice, `${which}: ${shownError.text} shows no digit below the cell's`);
+        // Within half its last unit and the cell's rounding of the method's own error.
+        const [value, trueError, half, rr] = align(decimal(shown.text), decimal(error), halfUnit(shown.text), uncertainty);
+        assert.ok(abs(value - trueError) <= half + rr, `${which}: ${shown.text} against ${error}`);
       }
     });
   });
