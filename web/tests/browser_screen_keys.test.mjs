@@ -103,8 +103,11 @@ async function perform(page, step) {
   } else if (step.wait) {
     await waitForAnswer(page);
   } else if (step.above !== undefined) {
-    const { rows, cursor } = await page.evaluate(() => window.odecompareScreen());
-    assert.equal(rows[cursor.row - 1].trimEnd(), step.above, 'the row above the cursor');
+    await page.waitForFunction((text) => {
+      const { rows, cursor } = window.odecompareScreen();
+      return cursor !== null && rows[cursor.row - 1]?.trimEnd() === text;
+    }, step.above, { timeout: 5000 }).catch(async () => assert.fail(`the row above the cursor is not ${JSON.stringify(step.above)}:\n` +
+      (await page.evaluate(() => window.odecompareScreen().rows.join('\n')))));
   } else if (step.shows !== undefined) {
     await page.waitForFunction((text) => window.odecompareScreen().cursor?.before === text, step.shows, { timeout: 5000 })
       .catch(async () => assert.fail(`the prompt's row shows ${JSON.stringify(await cursorText(page))}, not ${JSON.stringify(step.shows)}`));
