@@ -131,8 +131,9 @@ test('the last row: its abscissa, the exact value and each method\u2019s error, 
     const [shown, exactX, half] = align(decimal(text), decimal(exactDecimal(wanted.x)), halfUnit(text));
     assert.ok(abs(shown - exactX) <= half, `${name}: ${text}`);
 
-    // Every digit shown: the node's ten, and the exact value's 45 within a
-    // unit of the last (its %.15g exactly, as the orders show it).
+    // Every digit shown: the node's ten, and the exact value's 45 rounded
+    // (within half a unit of the last, and a thousandth for the model's
+    // own 60 digits; its %.15g exactly, as the orders show it).
     assert.equal(text, wanted.xShown, `${name}: the node's digits`);
 
     const exact = k === 0 ? exactSolution(problem.a, problem.y0, problem.a) : exactSolution(problem.a, problem.y0, x);
@@ -140,9 +141,9 @@ test('the last row: its abscissa, the exact value and each method\u2019s error, 
     assert.equal(gText(exact, 15), wanted.exactG, `${name}: the exact value's 15 digits`);
     if (exact.digits !== 0n) {
       assert.equal(exact.digits.toString().length, 45, `${name}: the exact value's digits`);
-      const [computed, model, unit] = align({ n: exact.neg ? -exact.digits : exact.digits, e: exact.exp10 },
-        decimal(wanted.exact), { n: 1n, e: exact.exp10 });
-      assert.ok(abs(computed - model) <= unit, `${name}: ${exact.digits}e${exact.exp10} against ${wanted.exact}`);
+      const [computed, model, bound] = align({ n: exact.neg ? -exact.digits : exact.digits, e: exact.exp10 },
+        decimal(wanted.exact), { n: 501n, e: exact.exp10 - 3n });
+      assert.ok(abs(computed - model) <= bound, `${name}: ${exact.digits}e${exact.exp10} against ${wanted.exact}`);
     }
     wanted.methods.forEach(({ cell, error, cellDistance, errorText, belowTable }, method) => {
       const which = `${name}, method ${method + 1} (${cell})`;
