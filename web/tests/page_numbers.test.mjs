@@ -212,6 +212,7 @@ const kStudies = [
   { name: 'a tiny y0: every error below the table', a: '0', b: '2', y0: '3e-4000', counts: [3, 6] },
   { name: 'y(b) beyond the 80-bit range, the table finite', a: '0', b: '1000', y0: '1', counts: [1, 2, 4] },
   { name: 'a step that is not a multiple of 0.001, b of ten digits', a: '0', b: '0.123456789', y0: '7', counts: [3, 7] },
+  { name: 'h = 2^-10, whose %.6g is a tie, rounded to even', a: '0', b: '1', y0: '1', counts: [1024, 2048] },
 ];
 
 test('the orders: each m\u2019s h, the errors at b and the observed orders, to their last shown digit', () => {
