@@ -52,7 +52,7 @@ def dialogue(lines):
 
 
 def main():
-    json.dump([dialogue(lines) for lines in json.load(sys.stdin)], sys.stdout)
+    json.dump([dialogue(lines) for lines in json.loads(sys.stdin.buffer.read().decode("utf-8"))], sys.stdout)
 
 
 if __name__ == "__main__":

@@ -264,7 +264,7 @@ def expected(case):
 
 
 def main():
-    cases = json.load(sys.stdin)
+    cases = json.loads(sys.stdin.buffer.read().decode("utf-8"))
     json.dump([expected(case) for case in cases], sys.stdout)
 
 
