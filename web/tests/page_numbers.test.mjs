@@ -2,7 +2,9 @@
 // (tests/model/) and Python's decimal arithmetic, run by
 // web/tests/expected_numbers.py: the problems read from the input, the last
 // row's abscissa as the program computes it, the exact solution there and
-// each method's error, as odecompare-study writes errors.
+// each method's error, as odecompare-study writes errors; and the orders'
+// study: each m's h, the errors at b and the observed orders.  Every digit
+// the page shows is checked, not only the first few.
 //
 //   node --test web/tests/
 import assert from 'node:assert/strict';
