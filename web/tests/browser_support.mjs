@@ -65,9 +65,11 @@ export const kPhone = { viewport: { width: 390, height: 844 }, hasTouch: true, i
 // The page at `address` in a new context (English unless told otherwise);
 // page.problems collects its errors, failed requests and the policy's
 // violations.
-export async function openPage(browser, address, contextOptions = {}) {
+// `initScript`, when given, runs in the page before its own scripts.
+export async function openPage(browser, address, { initScript, ...contextOptions } = {}) {
   const context = await browser.newContext({ ...kDesktop, locale: 'en-US', ...contextOptions });
   const page = await context.newPage();
+  if (initScript) await page.addInitScript(initScript);
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
@@ -175,3 +177,68 @@ export async function terminalContrast(page) {
 }
 
 export const screenshot = (page, name, options = {}) => page.screenshot({ path: path.join(screenshots, name), ...options });
+
+// --- What the student sees and what the program is sent, recorded in the
+// page (openPage's initScript): every message of input to the program's
+// worker (a line's bytes, or null for the end of input), and, each time the
+// page starts to wait for an answer, the terminal's screen as drawn two
+// frames later (the terminal draws in the next frame what it was given).
+// A screen is its rows' texts, the cursor's row and the text before it on
+// that row, whether the page still waits, its status, and how many inputs
+// had been sent by then.
+export function recordScreenAndInput() {
+  const record = { sent: [], screens: [] };
+  window.odecompareRecord = record;
+  const post = Worker.prototype.postMessage;
+  Worker.prototype.postMessage = function postMessage(message, ...rest) {
+    if (message?.type === 'input') record.sent.push(Array.from(message.bytes));
+    if (message?.type === 'end-of-input') record.sent.push(null);
+    return post.call(this, message, ...rest);
+  };
+  window.odecompareScreen = () => {
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
+    let cursor = null;
+    rows.forEach((row, index) => {
+      const mark = row.querySelector('.xterm-cursor');
+      if (!mark) return;
+      let before = '';
+      for (const node of row.childNodes) {
+        if (node === mark) break;
+        before += node.textContent;
+      }
+      cursor = { row: index, before };
+    });
+    return {
+      rows: rows.map((row) => row.textContent),
+      cursor,
+      waiting: document.body.dataset.waiting === 'yes',
+      status: document.getElementById('status').textContent,
+      sent: record.sent.length,
+    };
+  };
+  let waiting = false;
+  new MutationObserver(() => {
+    const now = document.body?.dataset.waiting === 'yes';
+    if (now && !waiting) {
+      const screen = { sentBefore: record.sent.length };
+      record.screens.push(screen);
+      setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(() => Object.assign(screen, window.odecompareScreen()))));
+    }
+    waiting = now;
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-waiting'] });
+}
+
+// The screen recorded at the page's `count`-th wait (from 1), once drawn.
+export async function screenAtWait(page, count, timeout = 30000) {
+  await page.waitForFunction((n) => window.odecompareRecord.screens[n - 1]?.rows !== undefined, count, { timeout });
+  return page.evaluate((n) => window.odecompareRecord.screens[n - 1], count);
+}
+
+// The inputs sent to the program so far: each line as text (UTF-8), null
+// for the end of input.
+export const inputsSent = (page) => page.evaluate(() => window.odecompareRecord.sent).then((sent) =>
+  sent.map((bytes) => (bytes === null ? null : Buffer.from(bytes).toString('utf8'))));
+
+// The screen now, once the terminal has drawn what it was given (two frames).
+export const screenNow = (page) => page.evaluate(() => new Promise((resolve) =>
+  setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(() => resolve(window.odecompareScreen()))))));

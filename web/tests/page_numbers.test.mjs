@@ -2,7 +2,9 @@
 // (tests/model/) and Python's decimal arithmetic, run by
 // web/tests/expected_numbers.py: the problems read from the input, the last
 // row's abscissa as the program computes it, the exact solution there and
-// each method's error, as odecompare-study writes errors.
+// each method's error, as odecompare-study writes errors; and the orders'
+// study: each m's h, the errors at b and the observed orders.  Every digit
+// the page shows is checked, not only the first few.
 //
 //   node --test web/tests/
 import assert from 'node:assert/strict';
@@ -12,7 +14,8 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { problemsRead } from '../answers.js';
 import { abscissaText, cellText, exactSolution } from '../exact.js';
-import { methodError } from '../orders.js';
+import { gText } from '../decimal_text.js';
+import { analyseStudy, methodError } from '../orders.js';
 import { advance, divide, fromInteger, subtract } from '../real80.js';
 
 const here = (name) => fileURLToPath(new URL(name, import.meta.url));
@@ -107,6 +110,13 @@ const kCases = [
   { name: 'y0 = 0', answers: '-3\n3\n0\n6\nN\n' },
   { name: 'a long march through 0', answers: '-5\n5\n1\n33333\n', steps: 20001 },
   { name: 'cells of 20 digits, whose 18th is their last that counts', answers: '0\n2\n1e13\n8\nN\n' },
+  { name: 'a huge y0: scientific cells near the top of the 80-bit range', answers: '0\n1\n1e4000\n4\nN\n' },
+  { name: 'a tiny negative y0: cells of -0.000000', answers: '0\n1\n-1e-4000\n4\nN\n' },
+  { name: 'b below a, the nodes negative, y growing', answers: '0\n-3\n2\n7\nN\n' },
+  { name: 'values beyond a double, every cell finite', answers: '0\n40\n1\n8\nN\n' },
+  { name: 'a node below 10^-5, written with an exponent', answers: '1e-7\n0\n1\n3\nN\n', steps: 2 },
+  { name: 'a node of 11 digits, written with an exponent', answers: '12345678901\n12345678901\n1\n3\nN\n' },
+  { name: 'nodes of ten significant digits', answers: '1000\n1000.123456789\n3\n7\nN\n', steps: 3 },
 ];
 
 test('the last row: its abscissa, the exact value and each method\u2019s error, to their last shown digit', () => {
@@ -123,8 +133,20 @@ test('the last row: its abscissa, the exact value and each method\u2019s error, 
     const [shown, exactX, half] = align(decimal(text), decimal(exactDecimal(wanted.x)), halfUnit(text));
     assert.ok(abs(shown - exactX) <= half, `${name}: ${text}`);
 
+    // Every digit shown: the node's ten, and the exact value's 45 rounded
+    // (within half a unit of the last, and a thousandth for the model's
+    // own 60 digits; its %.15g exactly, as the orders show it).
+    assert.equal(text, wanted.xShown, `${name}: the node's digits`);
+
     const exact = k === 0 ? exactSolution(problem.a, problem.y0, problem.a) : exactSolution(problem.a, problem.y0, x);
     assert.equal(cellText(exact), wanted.exactCell, `${name}: the exact value`);
+    assert.equal(gText(exact, 15), wanted.exactG, `${name}: the exact value's 15 digits`);
+    if (exact.digits !== 0n) {
+      assert.equal(exact.digits.toString().length, 45, `${name}: the exact value's digits`);
+      const [computed, model, bound] = align({ n: exact.neg ? -exact.digits : exact.digits, e: exact.exp10 },
+        decimal(wanted.exact), { n: 501n, e: exact.exp10 - 3n });
+      assert.ok(abs(computed - model) <= bound, `${name}: ${exact.digits}e${exact.exp10} against ${wanted.exact}`);
+    }
     wanted.methods.forEach(({ cell, error, cellDistance, errorText, belowTable }, method) => {
       const which = `${name}, method ${method + 1} (${cell})`;
       const shown = methodError(cell, exact);
@@ -179,4 +201,44 @@ test('the exact value has no overflow where the table has none, and keeps 45 dig
   assert.equal(cellText(big), '2.968E+2171');
   const [down] = problemsRead(Buffer.from('30\n0\n1\n1\nN\n'));
   assert.equal(cellText(exactSolution(down.a, down.y0, down.b)), '0.000000');
+});
+
+// The orders' study of a problem: for each m the table's last row (the
+// model's cells), its h, the three errors against y(b) and the observed
+// orders; and the caption's b and y(b).
+const kStudies = [
+  { name: 'the README problem, m doubling', a: '0', b: '1', y0: '1', counts: [4, 8, 16, 32] },
+  { name: 'b below a, m tripling', a: '1', b: '-0.5', y0: '-2', counts: [5, 15, 45] },
+  { name: 'values beyond a double', a: '0', b: '40', y0: '1', counts: [400, 800, 1600] },
+  { name: 'a huge y0: four digits a cell, the errors below the table', a: '0', b: '1', y0: '1e4000', counts: [4, 8] },
+  { name: 'a tiny y0: every error below the table', a: '0', b: '2', y0: '3e-4000', counts: [3, 6] },
+  { name: 'y(b) beyond the 80-bit range, the table finite', a: '0', b: '1000', y0: '1', counts: [1, 2, 4] },
+  { name: 'a step that is not a multiple of 0.001, b of ten digits', a: '0', b: '0.123456789', y0: '7', counts: [3, 7] },
+  { name: 'h = 2^-10, whose %.6g is a tie, rounded to even', a: '0', b: '1', y0: '1', counts: [1024, 2048] },
+];
+
+test('the orders: each m\u2019s h, the errors at b and the observed orders, to their last shown digit', () => {
+  const input = ({ a, b, y0 }, m) => `${a}\n${b}\n${y0}\n${m}\nN\n`;
+  const studies = expectedFor(kStudies.map((study) => ({ input: input(study, study.counts[0]), counts: study.counts })));
+  const tables = expectedFor(kStudies.flatMap((study) => study.counts.map((m) => ({ input: input(study, m), steps: null }))));
+  let next = 0;
+  kStudies.forEach((study, i) => {
+    const wanted = studies[i].study;
+    const [problem] = problemsRead(Buffer.from(input(study, study.counts[0]), 'latin1'), true);
+    const lastRows = study.counts.map(() => {
+      const table = tables[next++];
+      return { texts: [table.xText, ...table.methods.map((method) => method.cell)] };
+    });
+    const analysis = analyseStudy(problem, study.counts, lastRows);
+    assert.equal(abscissaText(problem.b), wanted.bShown, `${study.name}: b`);
+    assert.equal(analysis.exactText, wanted.exactG, `${study.name}: y(b)`);
+    analysis.rows.forEach((row, level) => {
+      const which = `${study.name}, m = ${row.m}`;
+      const expected = wanted.rows[level];
+      assert.equal(row.hText, expected.hText, `${which}: h`);
+      assert.deepEqual(row.errors.map((error) => (error.measured ? error.text : null)),
+        expected.methods.map((method) => (method === null ? null : method.errorText + (method.belowTable ? '*' : ''))), `${which}: the errors`);
+      assert.deepEqual(row.orderTexts, expected.orders, `${which}: the orders`);
+    });
+  });
 });
