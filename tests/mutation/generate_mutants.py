@@ -299,12 +299,14 @@ def generate(path, text):
             continue
         add("negate", start + lead, match.start() - trail, "!(" + condition.strip() + ")")
 
-    for match in re.finditer(r"\breturn\b\s*([^;]*);", code):
-        value_start, value_end = match.start(1), match.end(1)
-        value = code[value_start:value_end].strip()
-        if not value:
+    for match in re.finditer(r"\breturn\b([^;]*);", code):
+        # Blanked literals count as the value's text, not as blanks.
+        spelled = text[match.start(1):match.end(1)]
+        value_start = match.start(1) + len(spelled) - len(spelled.lstrip())
+        value_end = match.start(1) + len(spelled.rstrip())
+        if value_start >= value_end:
             continue
-        value_end = value_start + len(text[value_start:value_end].rstrip())
+        value = code[value_start:value_end].strip()
         original = text[value_start:value_end]
         if value == "true":
             add("return", value_start, value_end, "false")
@@ -314,7 +316,7 @@ def generate(path, text):
             add("return", value_start, value_end, "1")
         elif value == "1":
             add("return", value_start, value_end, "0")
-        elif not value.startswith("{") and re.search(r"==|!=|&&|\|\||^!|\s[<>]=?\s", value):
+        elif not value.startswith("{") and re.search(r"==|!=|&&|\|\||^!|\s[<>]=?\s", outside_brackets(value)):
             add("return", value_start, value_end, "!(" + original + ")")
         elif value != "{}":
             add("return", value_start, value_end, "{}")
@@ -323,6 +325,15 @@ def generate(path, text):
 
     mutants.sort(key=lambda m: (m.start, m.operator, m.replacement))
     return mutants
+
+
+def outside_brackets(expression):
+    """The expression without what stands between brackets."""
+    previous = None
+    while previous != expression:
+        previous = expression
+        expression = re.sub(r"\([^()]*\)|\[[^\[\]]*\]", " ", expression)
+    return expression
 
 
 def ternary_condition_start(code, question):
@@ -522,6 +533,8 @@ class Job(object):
         try:
             status, output = self.build_targets(log)
             if status != 0:
+                if "static assertion failed" in output:
+                    return "killed", "a static_assert of the tests"
                 return "no code", mutate.compiler_error(output)
             changed = [p for p, h in object_hashes(self.build).items() if self.unchanged_objects.get(p) != h]
             if not changed:
