@@ -75,3 +75,28 @@ def folder_of(path):
     if parts[0] == "platform" and len(parts) > 2:
         return "/".join(parts[:2])
     return parts[0]
+
+
+# --- The Windows build (mingw-w64, run under Wine) and the web build
+# (emscripten, run through the command-line host under node): their tests
+# are the native build's end-to-end tests against the platform's program,
+# run by platform_tests.py, which builds them beside the build folder.
+import os  # noqa: E402
+
+PLATFORM_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "platform_tests.py")
+EMSCRIPTEN_TOOLCHAIN = "/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake"
+
+BUILDS["win32"] = {
+    "configure": ["-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake"],
+    "targets": ["odecompare"],
+    "full": ["python3", PLATFORM_TESTS, "win32", "full"],
+}
+BUILDS["web"] = {
+    "configure": ["-DCMAKE_TOOLCHAIN_FILE=" + EMSCRIPTEN_TOOLCHAIN, "-DODECOMPARE_TESTS=OFF"],
+    "targets": ["odecompare"],
+    "full": ["python3", PLATFORM_TESTS, "web", "full"],
+}
+FOLDERS += [
+    ("platform/win32/*", "win32", [["python3", PLATFORM_TESTS, "win32", "quick"]]),
+    ("platform/web/*", "web", [["python3", PLATFORM_TESTS, "web", "quick"]]),
+]
