@@ -458,7 +458,7 @@ def object_hashes(build):
     hashes = {}
     for folder, _, names in os.walk(build):
         for name in names:
-            if name.endswith(".o"):
+            if name.endswith((".o", ".obj")):  # .obj: the mingw-w64 build
                 path = os.path.join(folder, name)
                 with open(path, "rb") as f:
                     hashes[path] = hashlib.sha256(f.read()).hexdigest()
