@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows gives the program the event, which is no file; Wine gives a
         // null handle in its place.
         HandleCase{"OutputNoFile", "inherit", "event", "inherit", kOneStepAnswers, "", "I/O error 105.", 1},
+        // A character device, as a console is: written statement by statement.
+        HandleCase{"OutputNulDevice", "inherit", "nul", "inherit", kOneStepAnswers, "", nullptr, 0},
         HandleCase{"OutputRefusesWrites", "inherit", "readonly", "inherit", kOneStepAnswers, "",
                    "File access denied.", 1},
         // The report is lost, the status is not.

@@ -9,6 +9,7 @@
 //   none           INVALID_HANDLE_VALUE, as for a stream that was never opened
 //   null           a null handle
 //   event          a handle that is no file (an event)
+//   nul            the NUL device, a character device as a console is
 //   readonly:PATH  PATH opened for reading only (as an output: writes are refused)
 //   pipe           (INPUT only) an anonymous pipe, fed with this program's own
 //                  standard input, whose writing end is then closed
@@ -42,6 +43,9 @@ bool ChildHandle(const char* mode, DWORD standard, HANDLE* child, HANDLE* feed) 
         *child = nullptr;
     } else if (std::strcmp(mode, "event") == 0) {
         *child = CreateEventA(&inherited, TRUE, FALSE, nullptr);
+    } else if (std::strcmp(mode, "nul") == 0) {
+        *child = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     } else if (std::strncmp(mode, "readonly:", 9) == 0) {
         *child = CreateFileA(mode + 9, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
