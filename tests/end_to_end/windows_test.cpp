@@ -72,7 +72,7 @@ const std::string kOneStep = kAllPrompts + kHeader + Row("0.000", "1.000000", "1
 struct HandleCase {
     const char* name;
     const char* input;
-    const char* output;  // "readonly": a file opened for reading only
+    const char* output;  // "readonly" (output or error): a file opened for reading only
     const char* error;
     std::string answers;
     std::string written;  // UTF-8; unused when the output is not this test's
@@ -111,7 +111,7 @@ TEST_P(StandardHandles, AreTakenAsWindowsGivesThem) {
     if (std::string(handles.output) == "inherit") {
         EXPECT_EQ(result.output, InConsoleCharset(handles.written));
     }
-    if (std::string(handles.output) == "readonly") {
+    if (std::string(handles.output) == "readonly" || std::string(handles.error) == "readonly") {
         std::ifstream file(readOnly);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "kept\n");
     }
@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "File access denied.", 1},
         // The report is lost, the status is not.
         HandleCase{"ErrorNeverOpened", "inherit", "inherit", "none", "abc\n", kFirstLines, nullptr, 1},
-        HandleCase{"ErrorNullHandle", "inherit", "inherit", "null", "abc\n", kFirstLines, nullptr, 1}),
+        HandleCase{"ErrorNullHandle", "inherit", "inherit", "null", "abc\n", kFirstLines, nullptr, 1},
+        HandleCase{"ErrorRefusesWrites", "inherit", "inherit", "readonly", "abc\n", kFirstLines, nullptr, 1}),
     [](const testing::TestParamInfo<HandleCase>& info) { return std::string(info.param.name); });
 
 // The report names the module as Windows does, in the ANSI code page,
