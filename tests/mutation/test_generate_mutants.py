@@ -107,6 +107,7 @@ class Determinism(unittest.TestCase):
         self.assertEqual(len(picked), 5)
         self.assertEqual(picked, [m.id for m in gm.sample(list(reversed(mutants)), 5, 3)])
         self.assertNotEqual(picked, [m.id for m in gm.sample(mutants, 5, 4)])
+        self.assertEqual(picked, [m.id for m in gm.sample(mutants, 8, 3)][:5])
 
     def test_the_equivalent_list_names_generated_mutants_with_a_reason(self):
         listed = gm.read_equivalents()
