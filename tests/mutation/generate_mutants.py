@@ -537,7 +537,7 @@ class Job(object):
         try:
             status, output = self.build_targets(log)
             if status != 0:
-                if "static assertion failed" in output:
+                if TEST_STATIC_ASSERT.search(output):
                     return "killed", "a static_assert of the tests"
                 return "no code", mutate.compiler_error(output)
             changed = [p for p, h in object_hashes(self.build).items() if self.unchanged_objects.get(p) != h]
@@ -566,6 +566,9 @@ def failed_gtests(output):
     return names
 
 
+# A static_assert of a test's source that the mutant breaks is a test that
+# failed; one of the program's own sources only stops the build.
+TEST_STATIC_ASSERT = re.compile(r"^\S*/tests/[^:\s]*:\d+:\d+: error: static assertion failed", re.M)
 COUNTED = ("killed", "survived")
 COLUMNS = ("generated", "no code", "identical", "killed", "survived", "equivalent")
 

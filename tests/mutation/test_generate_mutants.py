@@ -120,6 +120,16 @@ class Determinism(unittest.TestCase):
         self.assertEqual(sorted(set(listed) - generated), [])
 
 
+class Outcomes(unittest.TestCase):
+    def test_only_a_tests_static_assert_kills_a_build(self):
+        self.assertTrue(gm.TEST_STATIC_ASSERT.search(
+            "ninja: ...\n/s/tree3/tests/software_real_test.cpp:171:76: error: static assertion failed\n"))
+        self.assertTrue(gm.TEST_STATIC_ASSERT.search(
+            "/s/tree0/study/tests/plots_test.cpp:9:1: error: static assertion failed: width\n"))
+        self.assertFalse(gm.TEST_STATIC_ASSERT.search(
+            "/s/tree0/console/real.h:17:7: error: static assertion failed\n"))
+
+
 class Summary(unittest.TestCase):
     def test_score_counts_only_killed_and_survived(self):
         mutants = gm.generate("console/f.cpp", "int f(int a) { return a + 1; }\n")
