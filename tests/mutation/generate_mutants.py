@@ -46,6 +46,7 @@ Exit status 0 when no mutant survived, 1 otherwise.
 """
 
 import argparse
+import bisect
 import concurrent.futures
 import fnmatch
 import hashlib
@@ -200,7 +201,6 @@ NOT_STATEMENT_START = re.compile(
 
 
 def line_and_column(text, offset, line_starts):
-    import bisect
     line = bisect.bisect_right(line_starts, offset)
     return line, offset - line_starts[line - 1] + 1
 
