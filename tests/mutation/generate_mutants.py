@@ -3,7 +3,7 @@
 
     python3 tests/mutation/generate_mutants.py [--only PATH...] [--sample N --seed S]
         [--jobs N] [--report FILE [--resume | --only-survivors]] [--build NAME]
-        [--list] [--timeout SECONDS]
+        [--list] [--timeout SECONDS] [--quick-timeout SECONDS] [--survivors FILE]
 
 Each mutant is one change at one place of one source, found from its text
 (comments, strings, character literals, preprocessor lines and
@@ -30,18 +30,23 @@ is built and which quick tests cover it.  For each mutant the build's
 targets are rebuilt; a mutant that does not build made no code and is not
 counted; one whose rebuilt objects are byte for byte the unchanged ones is
 identical (equivalent by build) and is not run; otherwise its folder's
-quick tests run and, if they all pass, the whole suite.  A test run beyond
---timeout is ended and kills the mutant.  Mutants on the list of
+quick tests run and, if they all pass, the whole suite.  A quick test run
+beyond --quick-timeout, or the suite beyond --timeout, is ended and kills
+the mutant (the quick tests take seconds: a mutant that loops should not
+hold a job for long).  Mutants on the list of
 equivalent mutants (equivalent_mutants.txt) are not run.
 
 --report FILE writes each result as it comes, a JSON object per line, and a
 summary per folder at the end; --resume skips the mutants already in it,
---only-survivors runs again only those that survived in it.
+--only-survivors runs again only those that survived in it.  --survivors
+FILE writes each survivor as PATH:LINE: ORIGINAL -> REPLACEMENT, then the
+summary, to FILE.
 
 Exit status 0 when no mutant survived, 1 otherwise.
 """
 
 import argparse
+import bisect
 import concurrent.futures
 import fnmatch
 import hashlib
@@ -196,7 +201,6 @@ NOT_STATEMENT_START = re.compile(
 
 
 def line_and_column(text, offset, line_starts):
-    import bisect
     line = bisect.bisect_right(line_starts, offset)
     return line, offset - line_starts[line - 1] + 1
 
@@ -427,12 +431,14 @@ def all_mutants(root, paths):
 
 
 def sample(mutants, count, seed):
-    """`count` of the mutants, the same for the same ids and seed."""
-    if count is None or count >= len(mutants):
+    """`count` of the mutants, the same for the same ids and seed, in an
+    order drawn by the seed: a smaller sample is the start of a larger one,
+    and a run stopped early has tested a sample of its own."""
+    if count is None:
         return list(mutants)
-    by_id = sorted(mutants, key=lambda m: m.id)
-    picked = random.Random(seed).sample(by_id, count)
-    return sorted(picked, key=lambda m: (m.path, m.start, m.operator))
+    order = sorted(mutants, key=lambda m: m.id)
+    random.Random(seed).shuffle(order)
+    return order[:count]
 
 
 def read_equivalents(path=EQUIVALENT_LIST):
@@ -522,7 +528,7 @@ class Job(object):
         if why:
             raise SystemExit("the tests fail on the unchanged tree (%s); see %s" % (why, log))
 
-    def try_mutant(self, mutant, timeout):
+    def try_mutant(self, mutant, timeout, quick_timeout):
         """(status, detail) for one mutant; its file is restored afterwards."""
         path = os.path.join(self.tree, mutant.path)
         log = os.path.join(self.logs, mutant.id.replace("/", "_").replace(":", "_") + ".log")
@@ -533,13 +539,13 @@ class Job(object):
         try:
             status, output = self.build_targets(log)
             if status != 0:
-                if "static assertion failed" in output:
+                if TEST_STATIC_ASSERT.search(output):
                     return "killed", "a static_assert of the tests"
                 return "no code", mutate.compiler_error(output)
             changed = [p for p, h in object_hashes(self.build).items() if self.unchanged_objects.get(p) != h]
             if not changed:
                 return "identical", ""
-            why, failed = self.run_tests(self.quick_tests(mutant.path), log, timeout)
+            why, failed = self.run_tests(self.quick_tests(mutant.path), log, quick_timeout)
             if why:
                 return "killed", "quick: " + (", ".join(failed) if failed else why)
             status, output = mutate.run_logged(self.profile["full"], self.build, log, timeout)
@@ -562,6 +568,9 @@ def failed_gtests(output):
     return names
 
 
+# A static_assert of a test's source that the mutant breaks is a test that
+# failed; one of the program's own sources only stops the build.
+TEST_STATIC_ASSERT = re.compile(r"^\S*/tests/[^:\s]*:\d+:\d+: error: static assertion failed", re.M)
 COUNTED = ("killed", "survived")
 COLUMNS = ("generated", "no code", "identical", "killed", "survived", "equivalent")
 
@@ -610,10 +619,12 @@ def main(argv=None):
     ap.add_argument("--seed", type=int, default=1, help="the sample's seed")
     ap.add_argument("--jobs", type=int, default=1, help="mutants tested at the same time")
     ap.add_argument("--build", choices=sorted(targets.BUILDS), help="one build for every source")
-    ap.add_argument("--timeout", type=int, default=300, help="seconds a test run may take")
+    ap.add_argument("--timeout", type=int, default=300, help="seconds the whole suite may take")
+    ap.add_argument("--quick-timeout", type=int, default=60, help="seconds each quick test may take")
     ap.add_argument("--report", metavar="FILE", help="write each result to FILE as it comes")
     ap.add_argument("--resume", action="store_true", help="skip the mutants already in the report")
     ap.add_argument("--only-survivors", action="store_true", help="only the report's survivors, again")
+    ap.add_argument("--survivors", metavar="FILE", help="write the survivors and the summary to FILE")
     ap.add_argument("--list", action="store_true", help="print the mutants and stop")
     ap.add_argument("--keep", action="store_true", help="keep the scratch folder and its logs")
     args = ap.parse_args(argv)
@@ -672,7 +683,7 @@ def main(argv=None):
                 worker = idle.get()
                 begun = time.monotonic()
                 try:
-                    status, detail = worker.try_mutant(mutant, args.timeout)
+                    status, detail = worker.try_mutant(mutant, args.timeout, args.quick_timeout)
                 finally:
                     idle.put(worker)
                 record = {"id": mutant.id, "status": status, "detail": detail, "change": mutant.describe(),
@@ -703,6 +714,9 @@ def main(argv=None):
     print("\n%.0f s" % (time.monotonic() - started))
     for line in lines:
         print(line)
+    if args.survivors:
+        with open(args.survivors, "w", encoding="utf-8") as f:
+            f.writelines(line + "\n" for line in survivors + lines)
     if report:
         report.write(json.dumps({"summary": lines}, ensure_ascii=False) + "\n")
         report.close()
