@@ -56,8 +56,12 @@ echo
 # --- The end-to-end tests against the .exe.  They know what Wine cannot
 # give a program (a closed standard stream, the program's own bytes on a
 # terminal) and skip those cases themselves.
+# The standard handles that only a Windows parent gives come from a launcher
+# (tests/windows/start_with_handles.cpp).
+launcher="$PWD/build-win32/start_with_handles.exe"
+i686-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -Werror -static -o "$launcher" tests/windows/start_with_handles.cpp
 ODECOMPARE_PROGRAM="$program" ODECOMPARE_RUNNER=wine ODECOMPARE_CONSOLE_CHARSET=cp866 \
-  "$tests" </dev/null
+  ODECOMPARE_WINDOWS_LAUNCHER="$launcher" "$tests" </dev/null
 
 # --- The .exe against the independent model on random dialogues.
 python3 tests/model/differential.py "$program" --runner wine --charset cp866 --locale ru_RU.UTF-8 \
