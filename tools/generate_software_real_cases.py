@@ -17,6 +17,7 @@ from fractions import Fraction
 BIAS = 16383
 MIN_EXPONENT = 1 - BIAS  # of the least normal, and the denormals' scale
 INTEGER_BIT = 1 << 63
+QUIET_BIT = 1 << 62
 INFINITY = "inf"
 NAN = "nan"
 DEFAULT_NAN = (0xFFFF, 0xC000000000000000)
@@ -84,11 +85,26 @@ def exact(fraction):
     return bits
 
 
+def propagate_nan(x, y):
+    """The x87's result of an operation on a NaN: that NaN made quiet; of two,
+    the one with the larger significand, on equal significands the positive
+    one.  A subtraction keeps the NaN's own sign."""
+    x_nan, y_nan = decode(x) == NAN, decode(y) == NAN
+    if x_nan and y_nan:
+        if x[1] == y[1]:
+            chosen = (0x7FFF | (x[0] & y[0] & 0x8000), x[1])
+        else:
+            chosen = x if x[1] > y[1] else y
+    else:
+        chosen = x if x_nan else y
+    return (chosen[0], chosen[1] | QUIET_BIT)
+
+
 def compute(op, x, y):
     """The rounded result of x op y, by IEEE 754's rules."""
     a, b = decode(x), decode(y)
     if a == NAN or b == NAN:
-        raise ValueError("no NaN operands in the table")
+        return propagate_nan(x, y)
     if op == "-":
         b = (-b[0], b[1]) if isinstance(b[1], str) else (-b[0], not b[1])
         op = "+"
@@ -307,6 +323,54 @@ OPERATIONS = [
     ("-inf / inf", MINUS_INFINITY, "/", PLUS_INFINITY),
 ]
 
+QUIET_NAN = (0x7FFF, 0xC000000000000001)
+MINUS_QUIET_NAN = (0xFFFF, 0xC000000000000001)
+LARGER_QUIET_NAN = (0x7FFF, 0xC000000000000002)
+SIGNALING_NAN = (0x7FFF, 0x8000000000000003)
+
+# Every operation on every pair of these: the rules of zeros, infinities and
+# NaNs (which operand's NaN, made quiet, with which sign), with a finite and
+# a denormal operand among them.
+SPECIAL_OPERANDS = [
+    ("+0", PLUS_ZERO), ("-0", MINUS_ZERO), ("+inf", PLUS_INFINITY), ("-inf", MINUS_INFINITY),
+    ("5", value(5)), ("-least denormal", negate(LEAST_DENORMAL)),
+    ("NaN", QUIET_NAN), ("-NaN", MINUS_QUIET_NAN), ("larger NaN", LARGER_QUIET_NAN),
+    ("signaling NaN", SIGNALING_NAN),
+]
+for x_name, x in SPECIAL_OPERANDS:
+    for y_name, y in SPECIAL_OPERANDS:
+        for op in "+-*/":
+            OPERATIONS.append(("special operands: %s %s %s" % (x_name, op, y_name), x, op, y))
+
+# Every comparison of every pair of these, and their negations and absolute
+# values: each sign against each, zeros of both signs, the exponent before
+# the significand, the significand alone, and NaNs unordered.
+ORDERED_VALUES = [
+    MINUS_INFINITY, negate(MAX_FINITE), value(-2), exact(Fraction(-3, 2)), value(-1), negate(LEAST_DENORMAL),
+    MINUS_ZERO, PLUS_ZERO, LEAST_DENORMAL, LARGEST_DENORMAL, LEAST_NORMAL, ONE, exact(1 + TWO**-63), value(2),
+    MAX_FINITE, PLUS_INFINITY, QUIET_NAN, DEFAULT_NAN,
+]
+
+
+def rank(bits):
+    """A key that orders values as IEEE 754 does (the zeros equal), or None
+    for a NaN."""
+    decoded = decode(bits)
+    if decoded == NAN:
+        return None
+    if isinstance(decoded[1], str):
+        return (decoded[0], Fraction(0))
+    return (0, decoded[0])
+
+
+def order(x, y):
+    """'<', '=', '>' or '?' (unordered) for x against y."""
+    x_rank, y_rank = rank(x), rank(y)
+    if x_rank is None or y_rank is None:
+        return "?"
+    return "<" if x_rank < y_rank else "=" if x_rank == y_rank else ">"
+
+
 # Conversions of 32-bit integers: the exact values.
 INTEGERS = [0, 1, -1, 2, 6, 10, -10, 1000000, 2**31 - 1, -(2**31 - 1), -(2**31), 2**30, 12345678]
 
@@ -324,6 +388,19 @@ def main():
     for description, x, op, y in OPERATIONS:
         result = compute(op, x, y)
         print('    {"%s", {%s}, \'%s\', {%s}, {%s}},' % (description, hex_bits(x), op, hex_bits(y), hex_bits(result)))
+    print("};")
+    print()
+    print("// {x, y, how x compares with y: '<', '=', '>' or '?' (unordered)}")
+    print("constexpr OrderCase kOrderCases[] = {")
+    for x in ORDERED_VALUES:
+        for y in ORDERED_VALUES:
+            print("    {{%s}, {%s}, '%s'}," % (hex_bits(x), hex_bits(y), order(x, y)))
+    print("};")
+    print()
+    print("// {x, -x, |x|}: the sign bit alone changes")
+    print("constexpr SignCase kSignCases[] = {")
+    for x in ORDERED_VALUES + [negate(v) for v in (QUIET_NAN, DEFAULT_NAN)]:
+        print("    {{%s}, {%s}, {%s}}," % (hex_bits(x), hex_bits(negate(x)), hex_bits((x[0] & 0x7FFF, x[1]))))
     print("};")
     print()
     print("// {integer, its value}")
