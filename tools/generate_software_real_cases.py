@@ -12,6 +12,7 @@ operations follow IEEE 754 (rounding to nearest) and the x87's default NaN.
     python3 tools/generate_software_real_cases.py > tests/software_real_cases.inc
 """
 
+import random
 from fractions import Fraction
 
 BIAS = 16383
@@ -322,6 +323,47 @@ OPERATIONS = [
     ("inf / inf", PLUS_INFINITY, "/", PLUS_INFINITY),
     ("-inf / inf", MINUS_INFINITY, "/", PLUS_INFINITY),
 ]
+
+# Operands with every bit of their significands in play, drawn with a fixed
+# seed: the carries between the wide arithmetic's 32-bit halves and digits,
+# and the bits that shifts move between words, for each kind of operation.
+RANDOM = random.Random(20270103)
+
+
+def drawn(exponent, sign=None):
+    """A finite value of that exponent field (0 for a denormal) with a drawn
+    significand and sign."""
+    negative = RANDOM.getrandbits(1) if sign is None else sign
+    significand = RANDOM.getrandbits(64)
+    significand = significand & ~INTEGER_BIT if exponent == 0 else significand | INTEGER_BIT
+    return ((0x8000 if negative else 0) | exponent, significand)
+
+
+for distance in (0, 1, 2, 31, 32, 33, 62, 63, 64, 65, 66, 127, 128, 129, 300):
+    for op in "+-":
+        x_exponent = RANDOM.randrange(0x3000, 0x5000)
+        OPERATIONS.append(("drawn operands %d binades apart: x %s y" % (distance, op), drawn(x_exponent), op,
+                           drawn(x_exponent - distance)))
+for _ in range(12):  # same signs and large significands: the sum carries out
+    x_exponent, distance = RANDOM.randrange(0x3000, 0x5000), RANDOM.choice((0, 1, 2, 40, 63))
+    x = (x_exponent, (2**64 - 1) ^ RANDOM.getrandbits(20))
+    OPERATIONS.append(("a drawn sum that carries out", x, "+", drawn(x_exponent - distance, 0)))
+for op in "*/":
+    for _ in range(16):
+        OPERATIONS.append(("drawn normal operands: x %s y" % op, drawn(RANDOM.randrange(0x2000, 0x6000)), op,
+                           drawn(RANDOM.randrange(0x2000, 0x6000))))
+    # Results below the normal range, shifted there by 1 to 70 bits.
+    for _ in range(16):
+        shift = RANDOM.randrange(1, 71)
+        x_exponent = RANDOM.randrange(0x1000, 0x2000)
+        y_exponent = 1 - shift - x_exponent + BIAS if op == "*" else x_exponent + shift - 1 + BIAS
+        OPERATIONS.append(("drawn operands of a result below the normal range: x %s y" % op, drawn(x_exponent), op,
+                           drawn(y_exponent)))
+for op in "+-*/":  # a denormal operand with a normal one of a low binade
+    for _ in range(6):
+        OPERATIONS.append(("a drawn denormal and a drawn low normal: x %s y" % op, drawn(RANDOM.randrange(1, 70)), op,
+                           drawn(0)))
+    OPERATIONS.append(("two drawn denormals: x %s y" % op, drawn(0), op, drawn(0)))
 
 QUIET_NAN = (0x7FFF, 0xC000000000000001)
 MINUS_QUIET_NAN = (0xFFFF, 0xC000000000000001)
