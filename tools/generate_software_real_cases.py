@@ -365,6 +365,98 @@ for op in "+-*/":  # a denormal operand with a normal one of a low binade
                            drawn(0)))
     OPERATIONS.append(("two drawn denormals: x %s y" % op, drawn(0), op, drawn(0)))
 
+
+
+def bits_of(exponent, significand, negative=False):
+    return ((0x8000 if negative else 0) | exponent, significand)
+
+
+def dividend_of_quotient(quotient, below_half):
+    """Significands a >= b whose quotient a * 2^63 / b is `quotient` with a
+    nonzero remainder r, r < b - r or not as asked (None: either)."""
+    while True:
+        b = INTEGER_BIT | RANDOM.getrandbits(63)
+        remainder = (-quotient * b) % INTEGER_BIT  # makes quotient * b + r a multiple of 2^63
+        if remainder != 0 and (below_half is None or (remainder < b - remainder) == below_half):
+            return (quotient * b + remainder) >> 63, b
+
+
+# Results below the normal range, shifted right by `shift` bits there, whose
+# dropped bits are exactly a half but for a nonzero bit further down, with
+# an even significand kept: only that bit, kept sticky, takes them up.  A
+# product of 2^63 + 1 and 2^63 + 2^(shift-1) - 1 is normalized to the 128-bit
+# 2^127 + 2^64 (2^63 + 2^(shift-1)) + 2^shift - 2: the half in the high word,
+# the sticky bits in the low one.
+for shift in (2, 3, 32, 33, 63):
+    x = bits_of(0x2000, INTEGER_BIT + 1)
+    y = bits_of(1 - shift - 0x2000 + BIAS, INTEGER_BIT + 2 ** (shift - 1) - 1)  # the product's exponent 1 - shift
+    OPERATIONS.append(("a denormal product just above a tie at a shift of %d: up" % shift, x, "*", y))
+# The same for quotients, whose bits beyond the 64 of the quotient are only
+# the remainder's: the quotient 2^63 + 2 shifted by 2 bits, and 2^63 + 1 by
+# 64 (its last bit is that of the half, and the remainder's makes it more).
+for quotient, shift, below_half in ((INTEGER_BIT + 2, 2, True), (INTEGER_BIT + 1, 64, True),
+                                    (INTEGER_BIT + 1, 64, False)):
+    a, b = dividend_of_quotient(quotient, below_half)
+    x_exponent = 0x0100
+    what = "a denormal quotient just above a tie at a shift of %d, the remainder %s half the divisor: up" % (
+        shift, "below" if below_half else "above")
+    OPERATIONS.append((what, bits_of(x_exponent, a),
+                       "/", bits_of(x_exponent - (1 - shift) + BIAS, b)))
+# A quotient whose remainder is one below the divisor: (2^64 - 2) * 2^64 is
+# 2^64 - 2 times 2^64 - 1, and 2^64 - 2 over.
+OPERATIONS.append(("a quotient whose remainder is one below the divisor", bits_of(0x3FFF, 2**64 - 2), "/",
+                   bits_of(0x3FFF, 2**64 - 1)))
+
+# Sums of a normal and a denormal operand that carry out of the significand
+# (out of line: only a denormal operand takes a carrying sum there): the bit
+# shifted out is a half, with the operand's bits beyond it or none.
+LOW_NORMAL_ALL_ONES = bits_of(0x0001, 2**64 - 1)
+OPERATIONS.extend([
+    ("a normal + a denormal that carries: a tie to the even", LOW_NORMAL_ALL_ONES, "+", (0x0000, 2)),
+    ("a normal + a denormal that carries: a tie up to the even", LOW_NORMAL_ALL_ONES, "+", (0x0000, 4)),
+    ("a normal + a denormal that carries: below a half", bits_of(0x0001, 2**64 - 2), "+", (0x0000, 2)),
+    ("a normal + a denormal aligned by one bit that carries: above a half", bits_of(0x0002, 2**64 - 1), "+",
+     (0x0000, 5)),
+    ("a normal + a denormal aligned by two bits that carries: above a half", bits_of(0x0003, 2**64 - 4), "+",
+     (0x0000, 0x15)),
+    ("a normal + a denormal aligned by 63 bits that carries", bits_of(0x0040, 2**64 - 1), "+",
+     (0x0000, 0x7FFFFFFFFFFFFFFF)),
+    ("-(a normal) - a denormal that carries: a tie to the even", negate(LOW_NORMAL_ALL_ONES), "-", (0x0000, 2)),
+])
+# Inline sums that carry, with the bit the carry shifts out and the aligned
+# operand's bits beyond: each decides between the even neighbour and the one
+# above.
+OPERATIONS.extend([
+    ("a carrying sum above a half, the kept significand even", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFE, INTEGER_BIT + 3)),
+    ("a carrying sum on a half, the kept significand even", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFF, INTEGER_BIT + 5)),
+    ("a carrying sum on a half, the kept significand odd", bits_of(0x3FFF, 2**64 - 2), "+",
+     bits_of(0x3FFF, INTEGER_BIT + 5)),
+    ("a carrying sum below a half by the aligned bits", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFD, INTEGER_BIT + 2)),
+    ("a carrying sum above a half by the aligned bits", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFD, INTEGER_BIT + 0xB)),
+    ("a carrying sum of operands 63 binades apart", bits_of(0x3FFF, 2**64 - 1), "+", bits_of(0x3FC0, 2**64 - 1)),
+])
+# Cancellations that leave few bits: the shift left to normalize by 63, by
+# 64, and by more than 64.
+OPERATIONS.extend([
+    ("(1 + 2^-63) - 1 leaves the last bit", exact(1 + TWO**-63), "-", ONE),
+    ("(1 + 2^-62) - (1 + 2^-63) leaves the last bit", exact(1 + TWO**-62), "-", exact(1 + TWO**-63)),
+    ("(2 - 2^-63) - (2 - 2^-62) leaves the last bit", exact(2 - TWO**-63), "-", exact(2 - TWO**-62)),
+    ("-(1 + 2^-63) + 1 leaves the last bit, negative", exact(-1 - TWO**-63), "+", ONE),
+    ("a difference of low normals below the normal range with 63 bits to go", bits_of(0x0001, INTEGER_BIT + 1), "-",
+     LEAST_NORMAL),
+])
+# The sign of each exact result of each operation, for each pair of signs.
+for x_value, y_value in ((3, Fraction(3, 2)), (Fraction(3, 2), 3)):
+    for x_sign in (1, -1):
+        for y_sign in (1, -1):
+            for op in "+-*/":
+                OPERATIONS.append(("exact: %s %s %s" % (x_sign * x_value, op, y_sign * y_value),
+                                   exact(x_sign * x_value), op, exact(y_sign * y_value)))
+
 QUIET_NAN = (0x7FFF, 0xC000000000000001)
 MINUS_QUIET_NAN = (0xFFFF, 0xC000000000000001)
 LARGER_QUIET_NAN = (0x7FFF, 0xC000000000000002)
@@ -375,7 +467,7 @@ SIGNALING_NAN = (0x7FFF, 0x8000000000000003)
 # a denormal operand among them.
 SPECIAL_OPERANDS = [
     ("+0", PLUS_ZERO), ("-0", MINUS_ZERO), ("+inf", PLUS_INFINITY), ("-inf", MINUS_INFINITY),
-    ("5", value(5)), ("-least denormal", negate(LEAST_DENORMAL)),
+    ("5", value(5)), ("-least denormal", negate(LEAST_DENORMAL)), ("-largest finite", negate(MAX_FINITE)),
     ("NaN", QUIET_NAN), ("-NaN", MINUS_QUIET_NAN), ("larger NaN", LARGER_QUIET_NAN),
     ("signaling NaN", SIGNALING_NAN),
 ]
