@@ -407,6 +407,31 @@ for quotient, shift, below_half in ((INTEGER_BIT + 2, 2, True), (INTEGER_BIT + 1
 OPERATIONS.append(("a quotient whose remainder is one below the divisor", bits_of(0x3FFF, 2**64 - 2), "/",
                    bits_of(0x3FFF, 2**64 - 1)))
 
+# A product normalized without a shift whose low word is 3 and whose high
+# word ends in the bits 01, shifted right by 1 below the normal range: the
+# half in the high word's last bit, and the low word's last bit both kept
+# (in the new last bit) and sticky: up.
+PRODUCT_LOW_WORD_3 = (0xFB2370FA0A097C97, 0x89C4E40C41554975)
+assert PRODUCT_LOW_WORD_3[0] * PRODUCT_LOW_WORD_3[1] % 2**66 == 2**64 + 3
+assert PRODUCT_LOW_WORD_3[0] * PRODUCT_LOW_WORD_3[1] >= 2**127
+OPERATIONS.append(("a denormal product at a shift of 1 whose last bit kept is also sticky: up",
+                   bits_of(0x2000, PRODUCT_LOW_WORD_3[0]), "*", bits_of(BIAS - 1 - 0x2000, PRODUCT_LOW_WORD_3[1])))
+# Significands a < b, b odd, whose remainder of a * 2^64 over b is (b - 1) / 2:
+# 1 / (2b) of an ulp below a tie, for the dividend taken as a * 2^64.
+QUOTIENT_BELOW_TIE_A_BELOW_B = (0x86DECED39994C256, 0xB2899387269E0D37)
+assert (QUOTIENT_BELOW_TIE_A_BELOW_B[0] << 64) % QUOTIENT_BELOW_TIE_A_BELOW_B[1] == QUOTIENT_BELOW_TIE_A_BELOW_B[1] // 2
+OPERATIONS.append(("a quotient 1/(2b) of an ulp below a tie, a < b: down", bits_of(0x3FFF, QUOTIENT_BELOW_TIE_A_BELOW_B[0]),
+                   "/", bits_of(0x3FFF, QUOTIENT_BELOW_TIE_A_BELOW_B[1])))
+OPERATIONS.extend([
+    # The subtrahend's last bit, aligned by one, is a half below the last
+    # place, borrowed from an even significand: a tie, kept.
+    ("an inline difference on a tie, the even significand kept", bits_of(0x3FFF, 0xE000000000000001), "-",
+     bits_of(0x3FFE, 0x8000000000000001)),
+    # Aligned by 65 bits, the subtrahend's last two bits are the last one
+    # kept and a sticky one: just above the half, so just below the tie.
+    ("1 - 2^-65 (1 + 3 * 2^-63): just below a tie, down", ONE, "-", exact(TWO**-65 * (1 + 3 * TWO**-63))),
+])
+
 # Sums of a normal and a denormal operand that carry out of the significand
 # (out of line: only a denormal operand takes a carrying sum there): the bit
 # shifted out is a half, with the operand's bits beyond it or none.
