@@ -473,6 +473,11 @@ OPERATIONS.extend([
     ("-(1 + 2^-63) + 1 leaves the last bit, negative", exact(-1 - TWO**-63), "+", ONE),
     ("a difference of low normals below the normal range with 63 bits to go", bits_of(0x0001, INTEGER_BIT + 1), "-",
      LEAST_NORMAL),
+    # The same cancellation as 1 - (1 - 2^-64), 64 binades above the least
+    # normal: a high word of zeros, a shift left by 64, and a result just
+    # normal.
+    ("a cancellation to the least normal that leaves the bit below the last", bits_of(0x0041, INTEGER_BIT), "-",
+     bits_of(0x0040, 2**64 - 1)),
 ])
 # The sign of each exact result of each operation, for each pair of signs.
 for x_value, y_value in ((3, Fraction(3, 2)), (Fraction(3, 2), 3)):
