@@ -36,7 +36,9 @@ equivalent mutants (equivalent_mutants.txt) are not run.
 
 --report FILE writes each result as it comes, a JSON object per line, and a
 summary per folder at the end; --resume skips the mutants already in it,
---only-survivors runs again only those that survived in it.
+--only-survivors runs again only those that survived in it.  --survivors
+FILE writes each survivor as PATH:LINE: ORIGINAL -> REPLACEMENT, then the
+summary, to FILE.
 
 Exit status 0 when no mutant survived, 1 otherwise.
 """
@@ -427,12 +429,14 @@ def all_mutants(root, paths):
 
 
 def sample(mutants, count, seed):
-    """`count` of the mutants, the same for the same ids and seed."""
-    if count is None or count >= len(mutants):
+    """`count` of the mutants, the same for the same ids and seed, in an
+    order drawn by the seed: a smaller sample is the start of a larger one,
+    and a run stopped early has tested a sample of its own."""
+    if count is None:
         return list(mutants)
-    by_id = sorted(mutants, key=lambda m: m.id)
-    picked = random.Random(seed).sample(by_id, count)
-    return sorted(picked, key=lambda m: (m.path, m.start, m.operator))
+    order = sorted(mutants, key=lambda m: m.id)
+    random.Random(seed).shuffle(order)
+    return order[:count]
 
 
 def read_equivalents(path=EQUIVALENT_LIST):
@@ -533,7 +537,7 @@ class Job(object):
         try:
             status, output = self.build_targets(log)
             if status != 0:
-                if "static assertion failed" in output:
+                if TEST_STATIC_ASSERT.search(output):
                     return "killed", "a static_assert of the tests"
                 return "no code", mutate.compiler_error(output)
             changed = [p for p, h in object_hashes(self.build).items() if self.unchanged_objects.get(p) != h]
@@ -562,6 +566,9 @@ def failed_gtests(output):
     return names
 
 
+# A static_assert of a test's source that the mutant breaks is a test that
+# failed; one of the program's own sources only stops the build.
+TEST_STATIC_ASSERT = re.compile(r"^\S*/tests/[^:\s]*:\d+:\d+: error: static assertion failed", re.M)
 COUNTED = ("killed", "survived")
 COLUMNS = ("generated", "no code", "identical", "killed", "survived", "equivalent")
 
@@ -614,6 +621,7 @@ def main(argv=None):
     ap.add_argument("--report", metavar="FILE", help="write each result to FILE as it comes")
     ap.add_argument("--resume", action="store_true", help="skip the mutants already in the report")
     ap.add_argument("--only-survivors", action="store_true", help="only the report's survivors, again")
+    ap.add_argument("--survivors", metavar="FILE", help="write the survivors and the summary to FILE")
     ap.add_argument("--list", action="store_true", help="print the mutants and stop")
     ap.add_argument("--keep", action="store_true", help="keep the scratch folder and its logs")
     args = ap.parse_args(argv)
@@ -703,6 +711,9 @@ def main(argv=None):
     print("\n%.0f s" % (time.monotonic() - started))
     for line in lines:
         print(line)
+    if args.survivors:
+        with open(args.survivors, "w", encoding="utf-8") as f:
+            f.writelines(line + "\n" for line in survivors + lines)
     if report:
         report.write(json.dumps({"summary": lines}, ensure_ascii=False) + "\n")
         report.close()

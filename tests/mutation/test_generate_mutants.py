@@ -107,6 +107,7 @@ class Determinism(unittest.TestCase):
         self.assertEqual(len(picked), 5)
         self.assertEqual(picked, [m.id for m in gm.sample(list(reversed(mutants)), 5, 3)])
         self.assertNotEqual(picked, [m.id for m in gm.sample(mutants, 5, 4)])
+        self.assertEqual(picked, [m.id for m in gm.sample(mutants, 8, 3)][:5])
 
     def test_the_equivalent_list_names_generated_mutants_with_a_reason(self):
         listed = gm.read_equivalents()
@@ -117,6 +118,16 @@ class Determinism(unittest.TestCase):
                 files += [os.path.relpath(os.path.join(folder, n), gm.ROOT).replace(os.sep, "/") for n in names]
         generated = {m.id for m in gm.all_mutants(gm.ROOT, gm.source_files(files))}
         self.assertEqual(sorted(set(listed) - generated), [])
+
+
+class Outcomes(unittest.TestCase):
+    def test_only_a_tests_static_assert_kills_a_build(self):
+        self.assertTrue(gm.TEST_STATIC_ASSERT.search(
+            "ninja: ...\n/s/tree3/tests/software_real_test.cpp:171:76: error: static assertion failed\n"))
+        self.assertTrue(gm.TEST_STATIC_ASSERT.search(
+            "/s/tree0/study/tests/plots_test.cpp:9:1: error: static assertion failed: width\n"))
+        self.assertFalse(gm.TEST_STATIC_ASSERT.search(
+            "/s/tree0/console/real.h:17:7: error: static assertion failed\n"))
 
 
 class Summary(unittest.TestCase):
