@@ -418,6 +418,15 @@ assert PRODUCT_LOW_WORD_3[0] * PRODUCT_LOW_WORD_3[1] % 2**66 == 2**64 + 3
 assert PRODUCT_LOW_WORD_3[0] * PRODUCT_LOW_WORD_3[1] >= 2**127
 OPERATIONS.append(("a denormal product at a shift of 1 whose last bit kept is also sticky: up",
                    bits_of(0x2000, PRODUCT_LOW_WORD_3[0]), "*", bits_of(BIAS - 1 - 0x2000, PRODUCT_LOW_WORD_3[1])))
+# A product whose 128 bits are 5 * 2^125 + L, L a nonzero multiple of 4
+# below 2^62, shifted right by 62 bits below the normal range: the high word
+# gives the even 2 and exactly a half, and L, all of it dropped, is the
+# sticky part.
+PRODUCT_HALF_AT_62 = (0xE6E634942F45E678, 0xB164B585508E1C9F)
+PRODUCT_HALF_AT_62_LOW = PRODUCT_HALF_AT_62[0] * PRODUCT_HALF_AT_62[1] - 5 * 2**125
+assert 4 <= PRODUCT_HALF_AT_62_LOW < 2**62 and PRODUCT_HALF_AT_62_LOW % 4 == 0
+OPERATIONS.append(("a denormal product just above a tie at a shift of 62, the sticky bits in the low word: up",
+                   bits_of(0x2000, PRODUCT_HALF_AT_62[0]), "*", bits_of(BIAS - 62 - 0x2000, PRODUCT_HALF_AT_62[1])))
 # Significands a < b, b odd, whose remainder of a * 2^64 over b is (b - 1) / 2:
 # 1 / (2b) of an ulp below a tie, for the dividend taken as a * 2^64.
 QUOTIENT_BELOW_TIE_A_BELOW_B = (0x86DECED39994C256, 0xB2899387269E0D37)
