@@ -3,7 +3,7 @@
 
     python3 tests/mutation/generate_mutants.py [--only PATH...] [--sample N --seed S]
         [--jobs N] [--report FILE [--resume | --only-survivors]] [--build NAME]
-        [--list] [--timeout SECONDS]
+        [--list] [--timeout SECONDS] [--quick-timeout SECONDS] [--survivors FILE]
 
 Each mutant is one change at one place of one source, found from its text
 (comments, strings, character literals, preprocessor lines and
@@ -30,8 +30,10 @@ is built and which quick tests cover it.  For each mutant the build's
 targets are rebuilt; a mutant that does not build made no code and is not
 counted; one whose rebuilt objects are byte for byte the unchanged ones is
 identical (equivalent by build) and is not run; otherwise its folder's
-quick tests run and, if they all pass, the whole suite.  A test run beyond
---timeout is ended and kills the mutant.  Mutants on the list of
+quick tests run and, if they all pass, the whole suite.  A quick test run
+beyond --quick-timeout, or the suite beyond --timeout, is ended and kills
+the mutant (the quick tests take seconds: a mutant that loops should not
+hold a job for long).  Mutants on the list of
 equivalent mutants (equivalent_mutants.txt) are not run.
 
 --report FILE writes each result as it comes, a JSON object per line, and a
@@ -44,6 +46,7 @@ Exit status 0 when no mutant survived, 1 otherwise.
 """
 
 import argparse
+import bisect
 import concurrent.futures
 import fnmatch
 import hashlib
@@ -198,7 +201,6 @@ NOT_STATEMENT_START = re.compile(
 
 
 def line_and_column(text, offset, line_starts):
-    import bisect
     line = bisect.bisect_right(line_starts, offset)
     return line, offset - line_starts[line - 1] + 1
 
@@ -526,7 +528,7 @@ class Job(object):
         if why:
             raise SystemExit("the tests fail on the unchanged tree (%s); see %s" % (why, log))
 
-    def try_mutant(self, mutant, timeout):
+    def try_mutant(self, mutant, timeout, quick_timeout):
         """(status, detail) for one mutant; its file is restored afterwards."""
         path = os.path.join(self.tree, mutant.path)
         log = os.path.join(self.logs, mutant.id.replace("/", "_").replace(":", "_") + ".log")
@@ -543,7 +545,7 @@ class Job(object):
             changed = [p for p, h in object_hashes(self.build).items() if self.unchanged_objects.get(p) != h]
             if not changed:
                 return "identical", ""
-            why, failed = self.run_tests(self.quick_tests(mutant.path), log, timeout)
+            why, failed = self.run_tests(self.quick_tests(mutant.path), log, quick_timeout)
             if why:
                 return "killed", "quick: " + (", ".join(failed) if failed else why)
             status, output = mutate.run_logged(self.profile["full"], self.build, log, timeout)
@@ -617,7 +619,8 @@ def main(argv=None):
     ap.add_argument("--seed", type=int, default=1, help="the sample's seed")
     ap.add_argument("--jobs", type=int, default=1, help="mutants tested at the same time")
     ap.add_argument("--build", choices=sorted(targets.BUILDS), help="one build for every source")
-    ap.add_argument("--timeout", type=int, default=300, help="seconds a test run may take")
+    ap.add_argument("--timeout", type=int, default=300, help="seconds the whole suite may take")
+    ap.add_argument("--quick-timeout", type=int, default=60, help="seconds each quick test may take")
     ap.add_argument("--report", metavar="FILE", help="write each result to FILE as it comes")
     ap.add_argument("--resume", action="store_true", help="skip the mutants already in the report")
     ap.add_argument("--only-survivors", action="store_true", help="only the report's survivors, again")
@@ -680,7 +683,7 @@ def main(argv=None):
                 worker = idle.get()
                 begun = time.monotonic()
                 try:
-                    status, detail = worker.try_mutant(mutant, args.timeout)
+                    status, detail = worker.try_mutant(mutant, args.timeout, args.quick_timeout)
                 finally:
                     idle.put(worker)
                 record = {"id": mutant.id, "status": status, "detail": detail, "change": mutant.describe(),
