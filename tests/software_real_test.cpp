@@ -1,7 +1,8 @@
 // The software real on exact cases: every processor runs these (no x87).
 // The expected bit patterns of the operations and conversions come from
-// exact rational arithmetic (tools/generate_software_real_cases.py); those
-// of the NaN choices are the x87's documented ones.
+// exact rational arithmetic, and the orders from IEEE 754's, in
+// tools/generate_software_real_cases.py; those of the NaN choices are the
+// x87's documented ones, there and here.
 #include "console/software_real.h"
 
 #include <gtest/gtest.h>
