@@ -44,6 +44,11 @@ ORDERS = [1, 2, 4]
 REACHED = Decimal("0.15")
 # The relative rounding of one 80-bit operation.
 ULP = Decimal(2) ** -63
+# A value from here on rounds to an infinity in 80 bits; the largest and the
+# smallest normal double, beyond which the pictures' data has a gap.
+BEYOND_80_BITS = (Decimal(2) ** 64 - Decimal("0.5")) * Decimal(2) ** 16320
+DOUBLE_MAX = (Decimal(2) ** 53 - 1) * Decimal(2) ** 971
+DOUBLE_MIN = Decimal(2) ** -1022
 
 
 class TooCloseToCall(Exception):
@@ -137,6 +142,14 @@ def half_unit(cell):
     return Decimal("0.5").scaleb(last)
 
 
+def data_number(value, uncertainty, what):
+    """A number of the pictures' data: 12 significant digits, or NaN (a gap)
+    where a double cannot hold it, or only as a denormal."""
+    if value is None or abs(value) > DOUBLE_MAX or (value != 0 and abs(value) < DOUBLE_MIN):
+        return "NaN"
+    return format_g(value, 12, uncertainty, what)
+
+
 def ordinal_list(steps):
     texts = [str(m) for m in steps]
     return texts[0] if len(texts) == 1 else ", ".join(texts[:-1]) + " and " + texts[-1]
@@ -151,16 +164,26 @@ def study(a_text, b_text, y0_text, steps):
     # exponential itself each round once.
     exact_relative = ULP * (8 + 4 * (abs(a) + abs(b)) * (abs(a) + abs(b)))
     exact_uncertainty = abs(exact) * exact_relative
-    lines.append("exact " + format_g(exact, 15, exact_uncertainty, "y(b)"))
+    check_apart(abs(exact), BEYOND_80_BITS, exact_uncertainty, "y(b) at the end of the range")
+    exact_finite = abs(exact) < BEYOND_80_BITS
+    lines.append("exact " + (format_g(exact, 15, exact_uncertainty, "y(b)") if exact_finite
+                             else ("-inf" if exact < 0 else "inf")))
     doubling = all(steps[i] == 2 * steps[i - 1] for i in range(1, len(steps)))
     lines.append("order-rule " + ("doubling" if doubling else "ratio"))
 
     rows = last_rows(a_text, b_text, y0_text, steps)
-    errors = []  # for each m, each method: (error, uncertainty, below)
+    errors = []  # for each m, each method: (error, uncertainty, below), or None
     for m, row in zip(steps, rows):
         measured = []
         for method in range(3):
+            if row[1 + method] in ("+Inf", "-Inf"):
+                measured.append(None)
+                continue
             cell = Decimal(row[1 + method])
+            if not exact_finite or abs(cell) >= BEYOND_80_BITS:
+                # The cell, or y(b), is an infinity as a real of the companion.
+                measured.append(None)
+                continue
             error = abs(cell - exact)
             uncertainty = abs(cell) * ULP + exact_uncertainty + error * ULP
             limit = 100 * half_unit(row[1 + method])
@@ -175,9 +198,15 @@ def study(a_text, b_text, y0_text, steps):
         fields = [str(m), format_g(h, 6, h_uncertainty, "h of m = %d" % m)]
         level_orders = []
         for method in range(3):
-            error, uncertainty, below = errors[level][method]
             order = None
-            if level > 0:
+            if errors[level][method] is None:
+                fields.append("n/a")
+                if level > 0:
+                    fields.append("-")
+                level_orders.append(order)
+                continue
+            error, uncertainty, below = errors[level][method]
+            if level > 0 and errors[level - 1][method] is not None:
                 e1, u1, below1 = errors[level - 1][method]
                 if not below and not below1:
                     with localcontext() as context:
@@ -194,13 +223,14 @@ def study(a_text, b_text, y0_text, steps):
         orders.append(level_orders)
         lines.append("row " + " ".join(fields))
 
-    any_below = any(below for level in errors for (_, _, below) in level)
+    any_below = any(error is not None and error[2] for level in errors for error in level)
     lines.append("note " + ("yes" if any_below else "no"))
     for method in range(3):
         expected = ORDERS[method]
         text = NAMES[method] + ":"
         last = max((level for level in range(len(steps)) if orders[level][method]), default=None)
-        below = [m for m, level in zip(steps, errors) if level[method][2]]
+        below = [m for m, level in zip(steps, errors) if level[method] is not None and level[method][2]]
+        unmeasured = [m for m, level in zip(steps, errors) if level[method] is None]
         reached = False
         if last is not None:
             value, shown = orders[last][method]
@@ -217,6 +247,9 @@ def study(a_text, b_text, y0_text, steps):
                 " at m = %s its error is below what the table can show" % ordinal_list(below)
             if not reached:
                 text += ", so the table cannot show its order come near %d" % expected
+        if unmeasured:
+            text += (";" if last is not None or below else ":") + \
+                " at m = %s its error cannot be measured (a value beyond range)" % ordinal_list(unmeasured)
         lines.append("summary " + text)
     lines.append("linear " + ("yes" if any_below else "no"))
 
@@ -233,9 +266,10 @@ def study(a_text, b_text, y0_text, steps):
     # The last node: x = a + m h, which is b up to the rounding of h and of
     # the sum, and the cells of the last row.
     last = rows[-1]
-    node = [format_g(b, 12, (abs(a) + abs(b)) * 4 * ULP, "the last node's x")]
+    node = [data_number(b, (abs(a) + abs(b)) * 4 * ULP, "the last node's x")]
     for cell in last[1:]:
-        node.append(format_g(Decimal(cell), 12, abs(Decimal(cell)) * ULP, "a cell of the last node"))
+        value = Decimal(cell) if cell not in ("+Inf", "-Inf") else None
+        node.append(data_number(value, abs(value) * ULP if value is not None else 0, "a cell of the last node"))
     lines.append("last " + " ".join(node))
     return lines
 

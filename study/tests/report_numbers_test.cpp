@@ -4,7 +4,7 @@
 // (y(b), every m, h, error, mark and order, the summaries) and the pictures'
 // script (the title's h, the steps' labels, the last node of the solution's
 // data) for a table of studies: b < a, tiny and huge y0 (cells of 18 digits
-// and in scientific notation), marked errors, orders not given, m that do
+// and in scientific notation, cells beyond range), marked errors, orders not given, m that do
 // not double, --doublings.
 #include <sstream>
 #include <string>
@@ -32,6 +32,8 @@ const NumbersCase kCases[] = {
     {"tiny_y0_every_error_marked", {"0", "2", "1e-30"}, {4, 8}},
     {"small_y0_some_marked", {"0", "2", "1e-3"}, {8, 16, 32}},
     {"huge_y0_scientific_cells", {"0", "2", "1e40"}, {8, 16, 32}},
+    // The cells show 1.190E+4932, beyond the largest real: no error.
+    {"cells_beyond_range", {"0", "1e-200", "1.1896e4932"}, {1, 2}},
     {"y0_1e20_cells_of_21_digits", {"0", "2", "1e20"}, {8, 16, 32}},
     {"y0_7e12_cells_of_14_digits", {"0", "1", "7e12"}, {16, 32}},
     {"single_m_no_order", {"0", "1", "1"}, {4}},
