@@ -1,0 +1,59 @@
+// The picture file that the companion writes is an ordinary file with the
+// mode that the user's umask gives a new file, whatever mode its temporary
+// file was made with, and nothing else is left beside it.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/tests/run_study.h"
+
+namespace {
+
+// A gnuplot that reads its script and writes the smallest complete PNG: the
+// signature, an IHDR of 13 bytes and an empty IEND.
+constexpr const char* kPngGnuplot =
+    "#!/bin/sh\ncat >/dev/null\n"
+    "printf '\\211PNG\\r\\n\\032\\n\\000\\000\\000\\015IHDR\\000\\000\\000\\001\\000\\000\\000\\001\\010\\002"
+    "\\000\\000\\000\\220wS\\336\\000\\000\\000\\000IEND\\256B`\\202'\n";
+
+// Sets the umask for what this process starts, and puts it back.
+class UmaskFor {
+public:
+    explicit UmaskFor(mode_t mask) : previous_(umask(mask)) {}
+    ~UmaskFor() { umask(previous_); }
+    UmaskFor(const UmaskFor&) = delete;
+    UmaskFor& operator=(const UmaskFor&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+TEST(PictureFile, ModeIsTheUmasksAndNothingIsLeftBeside) {
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot", kPngGnuplot);
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")};
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{027}, mode_t{0}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        study_test::ScratchDirectory pictures;
+        const std::string target = pictures.Path() + "/study.png";
+        study_test::StudyRun run;
+        {
+            const UmaskFor umaskFor(mask);
+            run = study_test::RunStudyProgram(
+                {"--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4", "8"}, environment);
+        }
+        ASSERT_EQ(run.status, 0) << run.error;
+        struct stat status {};
+        ASSERT_EQ(stat(target.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(pictures.Entries(), std::vector<std::string>{"study.png"});
+    }
+}
+
+}  // namespace
