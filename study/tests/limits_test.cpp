@@ -4,6 +4,7 @@
 // the longest time limit, and one past each.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -289,6 +290,43 @@ TEST(Limits, TheLongestAnswersRunInOdecompare) {
         if (fields >> first >> second && (first == "2" || first == "3")) steps.push_back(first + " " + second);
     }
     EXPECT_EQ(steps, (std::vector<std::string>{"2 0.125", "3 0.0833333"})) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The text pictures on a terminal are as wide as it, from 40 to 240
+// columns, and a line less high, from 16 to 60 lines: the size that gnuplot
+// is told, here by a gnuplot that keeps its script.
+TEST(Limits, TerminalSizeOfTheTextPictures) {
+    struct Terminal {
+        int columns, rows;
+        const char* size;
+    };
+    const Terminal cases[] = {
+        {100, 41, "100,40"}, {240, 61, "240,60"}, {241, 62, "240,60"},
+        {40, 17, "40,16"},   {39, 16, "40,16"},
+    };
+    const char* found = std::getenv("PATH");
+    const std::string path = found != nullptr ? found : "";
+    for (const Terminal& terminal : cases) {
+        SCOPED_TRACE(std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows));
+        study_test::ScratchDirectory fake;
+        const std::string scripts = fake.Path() + "/scripts";
+        study_test::WriteScript(fake.Path() + "/gnuplot", "#!/bin/sh\ncat >>'" + scripts + "'\n");
+        const study_test::TerminalRun run =
+            study_test::RunOnTerminal({"0", "2", "1000", "8", "16"}, fake.Path() + ":" + path, terminal.columns, terminal.rows);
+        EXPECT_TRUE(Contains(run.shown, "Last order the table shows")) << run.shown;
+        const std::string script = study_test::ReadFile(scripts);
+        std::vector<std::string> sizes;
+        const std::string command = "set terminal dumb size ";
+        for (std::size_t at = script.find(command); at != std::string::npos; at = script.find(command, at + 1)) {
+            sizes.push_back(script.substr(at + command.size(), script.find(' ', at + command.size()) - at - command.size()));
+        }
+        EXPECT_FALSE(sizes.empty()) << script;
+        for (const std::string& size : sizes) EXPECT_EQ(size, terminal.size);
+    }
 }
 
 }  // namespace

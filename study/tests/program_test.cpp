@@ -21,8 +21,10 @@
 
 namespace {
 
+using study_test::RunOnTerminal;
 using study_test::RunStudyProgram;
 using study_test::StudyRun;
+using study_test::TerminalRun;
 
 std::vector<std::string> With(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--program", study_test::OdecomparePath()});
@@ -332,52 +334,6 @@ TEST(Program, TextPicturesHaveTheirSize) {
     EXPECT_TRUE(Contains(second, "0.03125")) << second;  // the steps are the tics
     EXPECT_TRUE(Contains(second, "10^-")) << second;     // powers of ten on the error axis
     ExpectEveryMark(pictures, 4);
-}
-
-struct TerminalRun {
-    std::string shown;
-    int status = -1;
-};
-
-// Runs the study on a pseudo-terminal of the given size (raw: the bytes as
-// written) until it and gnuplot have closed it.
-TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& path, int columns, int rows) {
-    TerminalRun run;
-    std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    int master = -1;
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    termios settings{};
-    cfmakeraw(&settings);
-    std::vector<std::string> environment = study_test::ChildEnvironment({"PATH=" + path});
-    const pid_t child = forkpty(&master, nullptr, &settings, &size);
-    if (child < 0) return run;
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd descriptor{master, POLLIN, 0};
-        if (poll(&descriptor, 1, 1000) <= 0) continue;
-        char buffer[4096];
-        const ssize_t count = read(master, buffer, sizeof buffer);
-        if (count <= 0) break;  // EIO once the study and gnuplot have closed the terminal
-        run.shown.append(buffer, static_cast<std::size_t>(count));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(master);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    return run;
 }
 
 struct TerminalCase {
