@@ -2,7 +2,9 @@
 // (less than a decade on log axes), the reference lines run only across the
 // steps of the data, log axes are marked as powers of ten, and the h axis
 // says it shows |h|.
+#include <cctype>
 #include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 
 #include "study/plots.h"
 #include "study/report.h"
+#include "study/tests/run_study.h"
 
 namespace {
 
@@ -123,6 +126,76 @@ TEST(Plots, AxesSpanTheDataAndSlopesOnlyItsSteps) {
             EXPECT_EQ(script.find("set format y " + powers) != std::string::npos, decade);
             EXPECT_EQ(script.find("set format x " + powers) != std::string::npos, plot.doublings >= 8);
         }
+    }
+}
+
+// The first match of `pattern` in the script, its groups; empty when none.
+std::vector<std::string> Match(const std::string& script, const std::string& pattern) {
+    std::smatch found;
+    if (!std::regex_search(script, found, std::regex(pattern))) return {};
+    return std::vector<std::string>(found.begin() + 1, found.end());
+}
+
+// Each method keeps its colour and its point in both pictures and in the
+// key, no two methods share one, and an error below the table's limit is
+// the hollow form of its method's point (gnuplot's point type one less:
+// 7, 5 and 9 are the filled circle, square and triangle) or in text its
+// letter in lower case.
+TEST(Plots, EachMethodKeepsItsMarkAndItsHollowFormBelowTheLimit) {
+    study::StudyRequest request;
+    std::string problem;
+    ASSERT_TRUE(study::ParseCommandLine({"0", "2", "1", "8", "16", "32", "64"}, request, problem)) << problem;
+    study::StudyResult result;
+    ASSERT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
+    ASSERT_TRUE(result.refinements.back().errors[study::kRungeKutta].belowTable);
+    std::vector<std::string> colours, points, letters;
+    for (const study::PictureKind kind : {study::PictureKind::Png, study::PictureKind::Svg}) {
+        study::PictureSetup setup;
+        setup.kind = kind;
+        const std::string script = study::GnuplotScript(request, result, setup);
+        for (int method = 0; method < study::kMethodCount; ++method) {
+            SCOPED_TRACE(study::MethodName(method));
+            const std::string column = std::to_string(method + 2), below = std::to_string(method + 5);
+            const auto solution = Match(script, "\\$solution using 1:" + column + " with linespoints lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ");
+            const auto shown = Match(script, "\\$errors using 1:" + column + " with linespoints lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ");
+            const auto hollow = Match(script, "\\$errors using 1:" + below + " with points lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ");
+            const auto key = Match(script, "keyentry with linespoints lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ps [0-9.]+ title '" +
+                                               std::string(study::MethodName(method)) + "'");
+            ASSERT_EQ(solution.size(), 2u) << script;
+            ASSERT_EQ(shown, solution);
+            ASSERT_EQ(key, solution);
+            ASSERT_EQ(hollow.size(), 2u) << script;
+            EXPECT_EQ(hollow[0], solution[0]);
+            EXPECT_EQ(std::stoi(hollow[1]), std::stoi(solution[1]) - 1);
+            EXPECT_TRUE(solution[1] == "5" || solution[1] == "7" || solution[1] == "9") << solution[1];
+            if (kind == study::PictureKind::Png) {
+                colours.push_back(solution[0]);
+                points.push_back(solution[1]);
+            } else {
+                EXPECT_EQ(solution[0], colours[static_cast<std::size_t>(method)]);
+                EXPECT_EQ(solution[1], points[static_cast<std::size_t>(method)]);
+            }
+        }
+    }
+    const std::string text = study::GnuplotScript(request, result, study::PictureSetup{});
+    for (int method = 0; method < study::kMethodCount; ++method) {
+        SCOPED_TRACE(study::MethodName(method));
+        const std::string column = std::to_string(method + 2), below = std::to_string(method + 5);
+        const auto solution = Match(text, "\\$solution using [^:]+:" + column + " every [0-9]+ with points pt '(.)'");
+        const auto shown = Match(text, "\\$errors using [^:]+:" + column + " with points pt '(.)'");
+        const auto hollow = Match(text, "\\$errors using [^:]+:" + below + " with points pt '(.)'");
+        ASSERT_EQ(solution.size(), 1u) << text;
+        EXPECT_EQ(shown, solution);
+        ASSERT_EQ(hollow.size(), 1u) << text;
+        EXPECT_EQ(hollow[0], std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(solution[0][0])))));
+        letters.push_back(solution[0]);
+    }
+    EXPECT_EQ(letters, (std::vector<std::string>{"E", "C", "R"}));
+    for (const std::vector<std::string>* marks : {&colours, &points}) {
+        ASSERT_EQ(marks->size(), 3u);
+        EXPECT_NE((*marks)[0], (*marks)[1]);
+        EXPECT_NE((*marks)[1], (*marks)[2]);
+        EXPECT_NE((*marks)[0], (*marks)[2]);
     }
 }
 

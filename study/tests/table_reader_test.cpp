@@ -288,6 +288,13 @@ TEST(TableReader, RowShapes) {
         {"| 0.250 |    1.000000    |    1.031250    |    1.031743    |    1.0    |", false, {}},
         {"| 0.250 |    1.000000|    1.031250    |    1.031743    |", false, {}},
         {"|0.250|    1.000000    |    1.031250    |    1.031743    |", false, {}},
+        // A value is printable ASCII without blanks: not a blank or a tab
+        // inside it, a control byte or a byte beyond ASCII.
+        {"| 0.250 |    1.0 0000    |    1.031250    |    1.031743    |", false, {}},
+        {"| 0.250 |\t   1.000000    |    1.031250    |    1.031743    |", false, {}},
+        {"| 0.250 |    1.000000    |    1.031250    |   1.03174\x7f    |", false, {}},
+        {"| 0.\x01\x35\x30 |    1.000000    |    1.031250    |    1.031743    |", false, {}},
+        {"| 0.250 |    1.000000    |    \xd0\x9c.031250    |    1.031743    |", false, {}},
     };
     for (const RowCase& row : cases) {
         TableRow cells;
