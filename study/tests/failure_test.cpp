@@ -207,4 +207,34 @@ TEST(Failure, WrapperWhoseBackgroundProcessHoldsThePipe) {
     EXPECT_LT(run.seconds, 5);
 }
 
+// A program that is not odecompare, though it runs like it: its tables are
+// checked, and what it writes on its standard error is kept even after it
+// has closed its standard output.
+TEST(Failure, ProgramThatIsNotOdecompare) {
+    ScratchDirectory scratch;
+    const std::string odecompare = study_test::OdecomparePath();
+    const struct {
+        const char* name;
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {"a row left out", "#!/bin/sh\n" + odecompare + " | sed '/^| 0.250 |/,+1d'\n",
+         "for m = 4 has 4 rows, not 5"},
+        {"a table left out", "#!/bin/sh\n{ head -n 4; echo N; } | " + odecompare + "\n",
+         "wrote 1 table, not 2: is it odecompare?"},
+        {"its output closed before it says why", "#!/bin/sh\nexec 1>&-\nsleep 0.3\necho 'no odecompare here' >&2\nexit 3\n",
+         "failed on m = 4 (problem 1 of 2) before its table: exit status 3: no odecompare here"},
+    };
+    for (const auto& impostor : cases) {
+        SCOPED_TRACE(impostor.name);
+        const std::string program = scratch.Path() + "/impostor";
+        study_test::WriteScript(program, impostor.script);
+        const StudyRun run = RunStudyProgram({"--no-plot", "--program", program, "0", "1", "1", "4", "8"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Contains(run.error, "odecompare-study: ")) << run.error;
+        EXPECT_TRUE(Contains(run.error, impostor.message)) << run.error;
+        EXPECT_EQ(run.output, "");
+    }
+}
+
 }  // namespace

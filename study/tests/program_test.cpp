@@ -336,6 +336,21 @@ TEST(Program, TextPicturesHaveTheirSize) {
     ExpectEveryMark(pictures, 4);
 }
 
+// Where E, C and R meet, E and R stand a column beside C: also on an
+// interval around zero, and on one of negative x.
+TEST(Program, TextPicturesShowEveryMarkWhereverTheIntervalLies) {
+    REQUIRE_GNUPLOT();
+    for (const std::vector<std::string>& study :
+         {std::vector<std::string>{"-1", "1.25", "1000", "8", "16", "32"}, std::vector<std::string>{"-3", "-2", "1000", "8", "16", "32"}}) {
+        SCOPED_TRACE(study[0] + " " + study[1]);
+        std::vector<std::string> arguments = {"--terminal-plot"};
+        arguments.insert(arguments.end(), study.begin(), study.end());
+        const StudyRun run = RunStudyProgram(With(arguments));
+        ASSERT_EQ(run.status, 0) << run.error;
+        ExpectEveryMark(study_test::PicturesAtTheEnd(study_test::Lines(run.output), 32), 3);
+    }
+}
+
 struct TerminalCase {
     const char* name;
     int columns, rows;
