@@ -77,6 +77,8 @@ TEST(Failure, GnuplotThatWritesNoCompletePictureLeavesTheTargetAsItWas) {
          "gnuplot ended with status 1:\nline 3: undefined variable"},
         {"hangs", "#!/bin/sh\nexec sleep 1000\n", "study.png", {"--gnuplot-time-limit", "1"},
          "gnuplot did not finish within 1 second and was stopped"},
+        {"closes its output, then hangs", "#!/bin/sh\ncat >/dev/null\nexec >&- 2>&-\nexec sleep 20\n", "study.png",
+         {"--gnuplot-time-limit", "1"}, "gnuplot did not finish within 1 second and was stopped"},
     };
     for (const PictureFailure& failure : cases) {
         SCOPED_TRACE(failure.name);

@@ -13,12 +13,16 @@
 
 namespace {
 
-// A gnuplot that reads its script and writes the smallest complete PNG: the
-// signature, an IHDR of 13 bytes and an empty IEND.
-constexpr const char* kPngGnuplot =
-    "#!/bin/sh\ncat >/dev/null\n"
-    "printf '\\211PNG\\r\\n\\032\\n\\000\\000\\000\\015IHDR\\000\\000\\000\\001\\000\\000\\000\\001\\010\\002"
-    "\\000\\000\\000\\220wS\\336\\000\\000\\000\\000IEND\\256B`\\202'\n";
+// The smallest complete PNG, as printf writes it: the signature, an IHDR of
+// 13 bytes and an empty IEND, then the last byte of its CRC.
+constexpr const char* kPngButItsLastByte =
+    "\\211PNG\\r\\n\\032\\n\\000\\000\\000\\015IHDR\\000\\000\\000\\001\\000\\000\\000\\001\\010\\002"
+    "\\000\\000\\000\\220wS\\336\\000\\000\\000\\000IEND\\256B`";
+constexpr const char* kPngLastByte = "\\202";
+
+// A gnuplot that reads its script and writes that PNG at once.
+const std::string kPngGnuplot =
+    std::string("#!/bin/sh\ncat >/dev/null\nprintf '") + kPngButItsLastByte + kPngLastByte + "'\n";
 
 // Sets the umask for what this process starts, and puts it back.
 class UmaskFor {
@@ -54,6 +58,25 @@ TEST(PictureFile, ModeIsTheUmasksAndNothingIsLeftBeside) {
         EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
         EXPECT_EQ(pictures.Entries(), std::vector<std::string>{"study.png"});
     }
+}
+
+// gnuplot's picture comes through a pipe in pieces of any size, down to a
+// single byte: here its last byte comes a while after the rest.
+TEST(PictureFile, PictureThatComesInPieces) {
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot", std::string("#!/bin/sh\ncat >/dev/null\nprintf '") +
+                                                          kPngButItsLastByte + "'\nsleep 0.3\nprintf '" + kPngLastByte +
+                                                          "'\n");
+    const char* path = std::getenv("PATH");
+    study_test::ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const study_test::StudyRun run =
+        study_test::RunStudyProgram({"--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4"},
+                                    {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")});
+    ASSERT_EQ(run.status, 0) << run.error;
+    const std::string picture = study_test::ReadFile(target);
+    EXPECT_EQ(picture.size(), 8u + 25u + 12u);
+    EXPECT_EQ(picture.substr(picture.size() - 4), "\xae\x42\x60\x82");
 }
 
 }  // namespace
