@@ -239,4 +239,22 @@ TEST(Failure, ProgramThatIsNotOdecompare) {
     }
 }
 
+// odecompare and gnuplot get their three standard streams and no other
+// descriptor: not the other ends of their pipes, nor the picture's
+// temporary file.
+TEST(Failure, ChildrenGetNoDescriptorButTheirStandardStreams) {
+    ScratchDirectory scratch;
+    const std::string seen = scratch.Path() + "/descriptors";
+    const std::string listing = "for fd in 3 4 5 6 7 8 9; do if { true >&$fd; } 2>/dev/null; then echo \"$0 $fd\"; fi; done >>'" +
+                                seen + "'\n";
+    const std::string program = scratch.Path() + "/odecompare";
+    study_test::WriteScript(program, "#!/bin/sh\n" + listing + "exec " + study_test::OdecomparePath() + "\n");
+    study_test::WriteScript(scratch.Path() + "/gnuplot", "#!/bin/sh\n" + listing + "cat >/dev/null\n");
+    const StudyRun run = RunStudyProgram({"--program", program, "--gnuplot-time-limit", "5", "-o", scratch.Path() + "/study.png", "0", "1", "1", "4"},
+                                         {"PATH=" + scratch.Path() + ":" + Path()});
+    EXPECT_EQ(run.status, 3) << run.error;  // that gnuplot draws nothing
+    EXPECT_TRUE(Contains(run.output, "Last order the table shows"));
+    EXPECT_EQ(study_test::ReadFile(seen), "");
+}
+
 }  // namespace
