@@ -27,7 +27,7 @@ single blanks (the report's own text as the C.UTF-8 locale shows it):
     linear yes|no              whether the closing note on y0 is there
     title TEXT                 the solution picture's title in text
     tics LABEL...              the labels of the error picture's steps
-    last X Y1 Y2 Y3            the last node in the solution picture's data
+    last X Y1 Y2 Y3              the last node in the solution picture's data
 """
 
 import os
@@ -271,6 +271,12 @@ def study(a_text, b_text, y0_text, steps):
         value = Decimal(cell) if cell not in ("+Inf", "-Inf") else None
         node.append(data_number(value, abs(value) * ULP if value is not None else 0, "a cell of the last node"))
     lines.append("last " + " ".join(node))
+    limits = []
+    for row in rows:
+        cells = [cell for cell in row[1:] if cell not in ("+Inf", "-Inf") and abs(Decimal(cell)) < BEYOND_80_BITS]
+        limit = max(100 * half_unit(cell) for cell in cells) if cells else None
+        limits.append(data_number(limit, limit * ULP, "a limit") if limit is not None else "NaN")
+    lines.append("limits " + " ".join(limits))
     return lines
 
 

@@ -351,6 +351,18 @@ TEST(Program, TextPicturesShowEveryMarkWhereverTheIntervalLies) {
     }
 }
 
+// y0 = 0: every value is 0, so the solution's axis has no span of its own,
+// and no error can be drawn on a log axis; the pictures come all the same.
+TEST(Program, PicturesOfTheZeroSolution) {
+    REQUIRE_GNUPLOT();
+    const StudyRun run = RunStudyProgram(With({"--terminal-plot", "0", "1", "0", "4", "8"}));
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.error, "");
+    const std::vector<study_test::TextPicture> pictures = study_test::PicturesAtTheEnd(study_test::Lines(run.output), 32);
+    ASSERT_EQ(pictures.size(), 2u) << run.output;
+    EXPECT_GT(study_test::CountOf(pictures[0].inside, 'E'), 0u) << pictures[0].inside;
+}
+
 struct TerminalCase {
     const char* name;
     int columns, rows;

@@ -3,9 +3,10 @@
 // model's tables, in 60-digit decimals.  The report of the built program
 // (y(b), every m, h, error, mark and order, the summaries) and the pictures'
 // script (the title's h, the steps' labels, the last node of the solution's
-// data) for a table of studies: b < a, tiny and huge y0 (cells of 18 digits
-// and in scientific notation, cells beyond range), marked errors, orders not given, m that do
-// not double, --doublings.
+// data, the table's limit in the errors' data) for a table of studies:
+// b < a, tiny and huge y0 (cells of 14 and more digits, in scientific
+// notation, beyond range), marked errors, orders not given, m that do not
+// double, --doublings.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ const NumbersCase kCases[] = {
     {"cells_beyond_range", {"0", "1e-200", "1.1896e4932"}, {1, 2}},
     {"y0_1e20_cells_of_21_digits", {"0", "2", "1e20"}, {8, 16, 32}},
     {"y0_7e12_cells_of_14_digits", {"0", "1", "7e12"}, {16, 32}},
+    // Euler-Cauchy above 10^13, Runge-Kutta below: cells of 14 and 13 digits.
+    {"cells_of_13_and_14_digits_side_by_side", {"2", "0", "7.388e13"}, {8, 16}},
     {"single_m_no_order", {"0", "1", "1"}, {4}},
     {"steps_that_do_not_double", {"0.5", "1.5", "2000"}, {10, 15, 25}},
     {"negative_a_and_y0", {"-1", "0.5", "-3"}, {5, 7, 20}},
@@ -178,6 +181,19 @@ std::string LastNode(const std::string& script) {
     return Joined(Fields(script.substr(last + 1, end - last - 1)));
 }
 
+// The last column of the errors' data, the table's limit, for every m.
+std::string ErrorLimits(const std::string& script) {
+    const std::size_t start = script.find("$errors << EOD\n");
+    if (start == std::string::npos) return "";
+    std::istringstream lines(script.substr(start + 15, script.find("EOD\n", start + 15) - start - 15));
+    std::vector<std::string> limits;
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> fields = Fields(line);
+        if (!fields.empty()) limits.push_back(fields.back());
+    }
+    return Joined(limits);
+}
+
 class ReportNumbers : public testing::TestWithParam<NumbersCase> {};
 
 TEST_P(ReportNumbers, AgreeToTheLastDigitShown) {
@@ -197,7 +213,8 @@ TEST_P(ReportNumbers, AgreeToTheLastDigitShown) {
     const std::vector<std::string> read = ReportLines(run.output);
     std::vector<std::string> wanted;
     for (const std::string& line : expected) {
-        if (!StartsWith(line, "title ") && !StartsWith(line, "tics ") && !StartsWith(line, "last ")) {
+        if (!StartsWith(line, "title ") && !StartsWith(line, "tics ") && !StartsWith(line, "last ") &&
+            !StartsWith(line, "limits ")) {
             wanted.push_back(line);
         }
     }
@@ -216,6 +233,7 @@ TEST_P(ReportNumbers, AgreeToTheLastDigitShown) {
         EXPECT_EQ(StepLabels(script), tics[0]);
     }
     EXPECT_EQ(LastNode(script), WithKey(expected, "last").at(0)) << script.substr(0, script.find("$exact"));
+    EXPECT_EQ(ErrorLimits(script), WithKey(expected, "limits").at(0)) << script;
 }
 
 INSTANTIATE_TEST_SUITE_P(Studies, ReportNumbers, testing::ValuesIn(kCases),
