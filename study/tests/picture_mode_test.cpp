@@ -1,6 +1,7 @@
 // The picture file that the companion writes is an ordinary file with the
 // mode that the user's umask gives a new file, whatever mode its temporary
-// file was made with, and nothing else is left beside it.
+// file was made with; nothing else is left beside it, and the report's last
+// line says where it is.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -57,6 +58,8 @@ TEST(PictureFile, ModeIsTheUmasksAndNothingIsLeftBeside) {
         EXPECT_TRUE(S_ISREG(status.st_mode));
         EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
         EXPECT_EQ(pictures.Entries(), std::vector<std::string>{"study.png"});
+        // The report, an empty line, and where the pictures are: the last line.
+        EXPECT_TRUE(run.output.ends_with("what the table can show.\n\nPictures: " + target + "\n")) << run.output;
     }
 }
 
