@@ -250,8 +250,9 @@ TEST(Failure, ChildrenGetNoDescriptorButTheirStandardStreams) {
     const std::string program = scratch.Path() + "/odecompare";
     study_test::WriteScript(program, "#!/bin/sh\n" + listing + "exec " + study_test::OdecomparePath() + "\n");
     study_test::WriteScript(scratch.Path() + "/gnuplot", "#!/bin/sh\n" + listing + "cat >/dev/null\n");
-    const StudyRun run = RunStudyProgram({"--program", program, "--gnuplot-time-limit", "5", "-o", scratch.Path() + "/study.png", "0", "1", "1", "4"},
-                                         {"PATH=" + scratch.Path() + ":" + Path()});
+    const StudyRun run = RunStudyProgram(
+        {"--program", program, "--gnuplot-time-limit", "5", "-o", scratch.Path() + "/study.png", "0", "1", "1", "4"},
+        {"PATH=" + scratch.Path() + ":" + Path()});
     EXPECT_EQ(run.status, 3) << run.error;  // that gnuplot draws nothing
     EXPECT_TRUE(Contains(run.output, "Last order the table shows"));
     EXPECT_EQ(study_test::ReadFile(seen), "");
