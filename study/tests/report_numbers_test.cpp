@@ -227,7 +227,14 @@ TEST_P(ReportNumbers, AgreeToTheLastDigitShown) {
     study::StudyResult result;
     ASSERT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
     const std::string script = study::GnuplotScript(request, result, study::PictureSetup{});
-    EXPECT_EQ(FirstTitle(script), WithKey(expected, "title").at(0));
+    const std::string title = WithKey(expected, "title").at(0);
+    EXPECT_EQ(FirstTitle(script), title);
+    // The same with room to say more in PNG and SVG.
+    study::PictureSetup svg;
+    svg.kind = study::PictureKind::Svg;
+    const std::size_t step = title.rfind(", h = ");
+    EXPECT_EQ(FirstTitle(study::GnuplotScript(request, result, svg)),
+              title.substr(0, step) + " (h = " + title.substr(step + 6) + "): the three methods and the exact solution");
     const std::vector<std::string> tics = WithKey(expected, "tics");
     if (!tics.empty()) {
         EXPECT_EQ(StepLabels(script), tics[0]);
