@@ -258,4 +258,24 @@ TEST(Failure, ChildrenGetNoDescriptorButTheirStandardStreams) {
     EXPECT_EQ(study_test::ReadFile(seen), "");
 }
 
+// A picture that cannot be written is reported with the system's reason:
+// here the file size limit, with SIGXFSZ ignored so that writes fail with
+// EFBIG instead.  The target is not made, and nothing is left beside it.
+TEST(Failure, PictureBeyondTheFileSizeLimit) {
+    ScratchDirectory scratch;
+    const FakeGnuplot gnuplot("#!/bin/sh\ncat >/dev/null\nhead -c 1000000 /dev/zero\n");
+    const std::string limited = scratch.Path() + "/limited";
+    // 16 blocks of 512 bytes for dash, of 1024 for bash: room for the report.
+    study_test::WriteScript(limited, "#!/bin/sh\nulimit -f 16\ntrap '' XFSZ\nexec \"$@\"\n");
+    ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const StudyRun run = study_test::RunProcess(
+        {limited, STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4"},
+        gnuplot.Environment());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.error, "odecompare-study: cannot write the pictures to " + target + ": File too large\n");
+    EXPECT_TRUE(Contains(run.output, "Last order the table shows"));
+    EXPECT_TRUE(pictures.Entries().empty());
+}
+
 }  // namespace
