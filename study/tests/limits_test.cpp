@@ -297,8 +297,9 @@ TEST(Limits, TheLongestAnswersRunInOdecompare) {
 namespace {
 
 // The text pictures on a terminal are as wide as it, from 40 to 240
-// columns, and a line less high, from 16 to 60 lines: the size that gnuplot
-// is told, here by a gnuplot that keeps its script.
+// columns, and a line less high, from 16 to 60 lines (80 by 32 when it
+// gives no size): the size that gnuplot is told, here by a gnuplot that
+// keeps its script.
 TEST(Limits, TerminalSizeOfTheTextPictures) {
     struct Terminal {
         int columns, rows;
@@ -307,6 +308,8 @@ TEST(Limits, TerminalSizeOfTheTextPictures) {
     const Terminal cases[] = {
         {100, 41, "100,40"}, {240, 61, "240,60"}, {241, 62, "240,60"},
         {40, 17, "40,16"},   {39, 16, "40,16"},
+        // A terminal that says nothing of its size: 80 columns and 32 lines.
+        {0, 30, "80,32"},    {100, 0, "80,32"},
     };
     const char* found = std::getenv("PATH");
     const std::string path = found != nullptr ? found : "";

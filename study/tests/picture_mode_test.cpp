@@ -2,7 +2,9 @@
 // mode that the user's umask gives a new file, whatever mode its temporary
 // file was made with; nothing else is left beside it, and the report's last
 // line says where it is.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "study/picture_file.h"
 #include "study/tests/run_study.h"
 
 namespace {
@@ -80,6 +83,68 @@ TEST(PictureFile, PictureThatComesInPieces) {
     const std::string picture = study_test::ReadFile(target);
     EXPECT_EQ(picture.size(), 8u + 25u + 12u);
     EXPECT_EQ(picture.substr(picture.size() - 4), "\xae\x42\x60\x82");
+}
+
+// Whether bytes written to a file make a complete picture of the kind.
+bool Complete(const std::string& bytes, bool png) {
+    study_test::ScratchDirectory scratch;
+    const std::string path = scratch.Path() + "/picture";
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    EXPECT_GE(descriptor, 0);
+    EXPECT_EQ(write(descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const bool complete = png ? study::IsCompletePng(descriptor) : study::IsCompleteSvg(descriptor);
+    close(descriptor);
+    return complete;
+}
+
+std::string BigEndian(unsigned long value) {
+    return {static_cast<char>(value >> 24 & 0xFF), static_cast<char>(value >> 16 & 0xFF), static_cast<char>(value >> 8 & 0xFF),
+            static_cast<char>(value & 0xFF)};
+}
+
+// A chunk: its length, type, data and a CRC (which is not checked).
+std::string Chunk(const std::string& type, const std::string& data) { return BigEndian(data.size()) + type + data + "CRC!"; }
+
+TEST(PictureFile, WhatMakesACompletePicture) {
+    const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    const std::string header = Chunk("IHDR", std::string(13, '\1'));
+    const std::string end = Chunk("IEND", "");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool complete;
+    } pngs[] = {
+        {"the smallest", signature + header + end, true},
+        {"with data", signature + header + Chunk("IDAT", std::string(70000, 'x')) + end, true},
+        // A chunk of 16 MiB: every byte of its length counts.
+        {"a chunk of 2^24 bytes", signature + header + Chunk("IDAT", std::string(1ul << 24, 'x')) + end, true},
+        {"no IEND", signature + header, false},
+        {"cut in its last chunk", (signature + header + end).substr(0, 8 + 25 + 11), false},
+        {"a byte after IEND", signature + header + end + "x", false},
+        {"IHDR not first", signature + Chunk("IDAT", "x") + header + end, false},
+        {"IHDR of 12 bytes", signature + Chunk("IHDR", std::string(12, '\1')) + end, false},
+        {"a length beyond the end", signature + header + BigEndian(1000) + "IDAT" + "x" + end, false},
+        {"no signature", header + end, false},
+        {"empty", "", false},
+    };
+    for (const auto& png : pngs) EXPECT_EQ(Complete(png.bytes, true), png.complete) << png.name;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool complete;
+    } svgs[] = {
+        {"with its declaration", "<?xml version=\"1.0\"?>\n<svg width=\"9\">\n</svg>\n", true},
+        {"blanks around it", " \t\r\n<?xml version=\"1.0\"?>\n<svg>\n</svg>\n\n ", true},
+        {"a doctype and a comment first", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- drawn -->\n<svg></svg>", true},
+        {"the root alone", "<svg></svg>", true},
+        {"another element first", "<?xml version=\"1.0\"?>\n<html><svg></svg>", false},
+        {"not closed", "<?xml version=\"1.0\"?>\n<svg>\n<g>\n", false},
+        {"text after it", "<svg></svg>\ngarbage", false},
+        {"no root", "<?xml version=\"1.0\"?>\n", false},
+        {"only blanks", "  \n", false},
+        {"empty", "", false},
+    };
+    for (const auto& svg : svgs) EXPECT_EQ(Complete(svg.bytes, false), svg.complete) << svg.name;
 }
 
 }  // namespace

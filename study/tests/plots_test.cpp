@@ -191,6 +191,20 @@ TEST(Plots, EachMethodKeepsItsMarkAndItsHollowFormBelowTheLimit) {
         letters.push_back(solution[0]);
     }
     EXPECT_EQ(letters, (std::vector<std::string>{"E", "C", "R"}));
+    // In text E stands left of C and R right of it: in the solution's
+    // picture a column less and more, in the errors' a factor below and
+    // above one.
+    EXPECT_EQ(Match(text, "\\$solution using \\(\\$1([-+])[0-9.e+-]+\\):2 ").at(0), "-");
+    EXPECT_EQ(Match(text, "\\$solution using \\(\\$1([-+])[0-9.e+-]+\\):4 ").at(0), "+");
+    EXPECT_LT(std::stod(Match(text, "\\$errors using \\(\\$1\\*([0-9.e+-]+)\\):2 ").at(0)), 1);
+    EXPECT_GT(std::stod(Match(text, "\\$errors using \\(\\$1\\*([0-9.e+-]+)\\):4 ").at(0)), 1);
+    // The SVG terminal draws points larger than pngcairo: its are smaller.
+    study::PictureSetup png, svg;
+    png.kind = study::PictureKind::Png;
+    svg.kind = study::PictureKind::Svg;
+    const std::string pointSize = "\\$errors using 1:2 with linespoints lc rgb '#[0-9a-f]{6}' pt [0-9]+ ps ([0-9.]+) ";
+    EXPECT_LT(std::stod(Match(study::GnuplotScript(request, result, svg), pointSize).at(0)),
+              std::stod(Match(study::GnuplotScript(request, result, png), pointSize).at(0)));
     for (const std::vector<std::string>* marks : {&colours, &points}) {
         ASSERT_EQ(marks->size(), 3u);
         EXPECT_NE((*marks)[0], (*marks)[1]);
