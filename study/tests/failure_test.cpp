@@ -278,4 +278,15 @@ TEST(Failure, PictureBeyondTheFileSizeLimit) {
     EXPECT_TRUE(pictures.Entries().empty());
 }
 
+// An odecompare that runs with its standard error closed writes its tables
+// all the same, and the study reads them to the end.
+TEST(Failure, OdecompareWhoseStandardErrorIsClosed) {
+    ScratchDirectory scratch;
+    const std::string wrapper = scratch.Path() + "/odecompare";
+    study_test::WriteScript(wrapper, "#!/bin/sh\nexec 2>&-\nsleep 0.2\nexec " + study_test::OdecomparePath() + "\n");
+    const StudyRun run = RunStudyProgram(Arguments({"--no-plot"}, wrapper));
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(Contains(run.output, "Last order the table shows")) << run.output;
+}
+
 }  // namespace

@@ -213,4 +213,30 @@ TEST(Plots, EachMethodKeepsItsMarkAndItsHollowFormBelowTheLimit) {
     }
 }
 
+// Each reference line runs through its method's coarsest error that the
+// table shows, with the slope of the method's order on the log-log axes.
+TEST(Plots, ReferenceLinesHaveTheMethodsSlopes) {
+    study::StudyRequest request;
+    std::string problem;
+    ASSERT_TRUE(study::ParseCommandLine({"0", "2", "1", "8", "16", "32", "64"}, request, problem)) << problem;
+    study::StudyResult result;
+    ASSERT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
+    const std::string script = study::GnuplotScript(request, result, study::PictureSetup{});
+    for (int method = 0; method < study::kMethodCount; ++method) {
+        const int order = study::TheoreticalOrder(method);
+        SCOPED_TRACE(order);
+        const auto points = Block(script, "$slope" + std::to_string(order));
+        ASSERT_EQ(points.size(), 2u) << script;
+        const double slope = std::log(static_cast<double>(points[1].second / points[0].second)) /
+                             std::log(static_cast<double>(points[1].first / points[0].first));
+        EXPECT_NEAR(slope, order, 1e-9);
+        // Through the first error shown, at m = 8.
+        const study::MethodError& error = result.refinements[0].errors[method];
+        ASSERT_FALSE(error.belowTable);
+        const long double h = std::fabs(result.refinements[0].h);
+        const long double through = points[0].second * std::pow(h / points[0].first, static_cast<long double>(order));
+        EXPECT_NEAR(static_cast<double>(through / error.error), 1, 1e-9);
+    }
+}
+
 }  // namespace
