@@ -332,4 +332,22 @@ TEST(Limits, TerminalSizeOfTheTextPictures) {
     }
 }
 
+// Answers for more problems than a pipe holds at once: 400 m with
+// answers of 64 characters each are about 80 kB of dialogue, which
+// odecompare reads as it goes; every table comes.
+TEST(Limits, ADialogueLongerThanAPipeHolds) {
+    const std::string a = WithZeros("0.", 62, ""), b = WithZeros("1.", 62, ""), y0 = WithZeros("2.", 62, "");
+    std::vector<std::string> arguments = {"--no-plot", "--program", study_test::OdecomparePath(), a, b, y0};
+    for (int m = 1; m <= 400; ++m) arguments.push_back(std::to_string(m));
+    const study_test::StudyRun run = study_test::RunStudyProgram(arguments);
+    ASSERT_EQ(run.status, 0) << run.error;
+    std::size_t rows = 0;
+    for (const std::string& line : study_test::Lines(run.output)) {
+        std::istringstream fields(line);
+        std::string first, second;
+        if (fields >> first >> second && first == std::to_string(rows + 1)) ++rows;
+    }
+    EXPECT_EQ(rows, 400u) << run.output.substr(0, 2000);
+}
+
 }  // namespace

@@ -288,6 +288,8 @@ TEST(TableReader, RowShapes) {
         {"| 0.250 |    1.000000    |    1.031250    |    1.031743    |    1.0    |", false, {}},
         {"| 0.250 |    1.000000|    1.031250    |    1.031743    |", false, {}},
         {"|0.250|    1.000000    |    1.031250    |    1.031743    |", false, {}},
+        {"|0.250 |    1.000000    |    1.031250    |    1.031743    |", false, {}},
+        {"| 0.250|    1.000000    |    1.031250    |    1.031743    |", false, {}},
         // A value is printable ASCII without blanks: not a blank or a tab
         // inside it, a control byte or a byte beyond ASCII.
         {"| 0.250 |    1.0 0000    |    1.031250    |    1.031743    |", false, {}},
