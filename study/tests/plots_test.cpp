@@ -239,4 +239,55 @@ TEST(Plots, ReferenceLinesHaveTheMethodsSlopes) {
     }
 }
 
+study::StudyResult StudyOf(const std::vector<std::string>& words, study::StudyRequest& request) {
+    std::string problem;
+    EXPECT_TRUE(study::ParseCommandLine(words, request, problem)) << problem;
+    study::StudyResult result;
+    EXPECT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
+    return result;
+}
+
+// The solution's axes reach a little past the data on each side, a few
+// hundredths of its span: also where the values hardly change.
+TEST(Plots, SolutionAxesHaveAMarginOfAFewHundredthsOfTheSpan) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"0", "2", "1", "8"}, std::vector<std::string>{"0", "0.1", "1000", "8"}}) {
+        SCOPED_TRACE(words[1] + " " + words[2]);
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf(words, request);
+        study::PictureSetup png;
+        png.kind = study::PictureKind::Png;
+        const std::string script = study::GnuplotScript(request, result, png);
+        const std::vector<Range> x = RangesOf(script, "x"), y = RangesOf(script, "y");
+        ASSERT_FALSE(x.empty());
+        ASSERT_FALSE(y.empty());
+        long double low = 1e300L, high = -1e300L;
+        for (const char* block : {"$exact"}) {
+            for (const auto& point : Block(script, block)) low = std::fmin(low, point.second), high = std::fmax(high, point.second);
+        }
+        for (const auto& [axis, data] : {std::pair{x[0], Range{request.aValue, request.bValue}}, std::pair{y[0], Range{low, high}}}) {
+            const long double span = data.high - data.low;
+            EXPECT_GT(data.low - axis.low, 0.02L * span) << static_cast<double>(axis.low);
+            EXPECT_LT(data.low - axis.low, 0.1L * span) << static_cast<double>(axis.low);
+            EXPECT_GT(axis.high - data.high, 0.02L * span) << static_cast<double>(axis.high);
+            EXPECT_LT(axis.high - data.high, 0.1L * span) << static_cast<double>(axis.high);
+        }
+    }
+}
+
+// The key of the table's limit gives its value where every cell shows six
+// decimals to the digit, and says what it is where some cell shows fewer
+// (in gnuplot's quotes, where a quote is doubled).
+TEST(Plots, KeyOfTheTablesLimit) {
+    for (const auto& [y0, title] : {std::pair{"1", "table''s limit, 100 x 5e-7"},
+                                    std::pair{"1e20", "table''s limit, 100 x half its last digit"}}) {
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf({"0", "2", y0, "8", "16"}, request);
+        study::PictureSetup png;
+        png.kind = study::PictureKind::Png;
+        const std::string script = study::GnuplotScript(request, result, png);
+        EXPECT_NE(script.find("title '" + std::string(title) + "'"), std::string::npos) << y0;
+    }
+}
+
 }  // namespace
