@@ -147,4 +147,39 @@ TEST(PictureFile, WhatMakesACompletePicture) {
     for (const auto& svg : svgs) EXPECT_EQ(Complete(svg.bytes, false), svg.complete) << svg.name;
 }
 
+// Standard output that takes the report but not the line after it that
+// says where the pictures are (a file size limit, SIGXFSZ ignored): the
+// report could not be written whole, status 1.
+TEST(PictureFile, LineThatSaysWhereThatCannotBeWritten) {
+    if (std::string(PYTHON_PROGRAM).empty()) {
+        if (study_test::InContinuousIntegration()) FAIL() << "no Python in CI to set the limit";
+        GTEST_SKIP() << "no Python here to set the limit";
+    }
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot", kPngGnuplot);
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")};
+    study_test::ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const std::vector<std::string> study = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "-o", target,
+                                            "0", "1", "1", "4", "8"};
+    const study_test::StudyRun whole = study_test::RunProcess(study, environment);
+    ASSERT_EQ(whole.status, 0) << whole.error;
+    const std::string line = "\nPictures: " + target + "\n";
+    ASSERT_TRUE(whole.output.ends_with(line));
+    // Room for the report and half the line.
+    const std::size_t room = whole.output.size() - line.size() / 2;
+    std::vector<std::string> limited = {PYTHON_PROGRAM, "-c",
+                                        "import os, resource, signal, sys\n"
+                                        "resource.setrlimit(resource.RLIMIT_FSIZE, (int(sys.argv[1]), int(sys.argv[1])))\n"
+                                        "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+                                        "os.execv(sys.argv[2], sys.argv[2:])\n",
+                                        std::to_string(room)};
+    limited.insert(limited.end(), study.begin(), study.end());
+    const study_test::StudyRun run = study_test::RunProcess(limited, environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "odecompare-study: cannot write the report to standard output: File too large\n");
+    EXPECT_EQ(run.output.size(), room);
+}
+
 }  // namespace
