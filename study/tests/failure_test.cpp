@@ -226,6 +226,9 @@ TEST(Failure, ProgramThatIsNotOdecompare) {
          "wrote 1 table, not 2: is it odecompare?"},
         {"its output closed before it says why", "#!/bin/sh\nexec 1>&-\nsleep 0.3\necho 'no odecompare here' >&2\nexit 3\n",
          "failed on m = 4 (problem 1 of 2) before its table: exit status 3: no odecompare here"},
+        // What it says, down to one byte, and nothing when it says nothing.
+        {"one byte on its standard error", "#!/bin/sh\nprintf '!' >&2\nexit 3\n", "before its table: exit status 3: !\n"},
+        {"nothing on its standard error", "#!/bin/sh\nexit 3\n", "before its table: exit status 3\n"},
     };
     for (const auto& impostor : cases) {
         SCOPED_TRACE(impostor.name);
