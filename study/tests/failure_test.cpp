@@ -222,6 +222,9 @@ TEST(Failure, ProgramThatIsNotOdecompare) {
     } cases[] = {
         {"a row left out", "#!/bin/sh\n" + odecompare + " | sed '/^| 0.250 |/,+1d'\n",
          "for m = 4 has 4 rows, not 5"},
+        // The table breaks off at the row without its separator.
+        {"a separator left out", "#!/bin/sh\n" + odecompare + " | sed '/^| 0.250 |/{n;d;}'\n",
+         "for m = 4 has 2 rows, not 5"},
         {"a table left out", "#!/bin/sh\n{ head -n 4; echo N; } | " + odecompare + "\n",
          "wrote 1 table, not 2: is it odecompare?"},
         {"its output closed before it says why", "#!/bin/sh\nexec 1>&-\nsleep 0.3\necho 'no odecompare here' >&2\nexit 3\n",
