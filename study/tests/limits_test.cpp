@@ -310,6 +310,8 @@ TEST(Limits, TerminalSizeOfTheTextPictures) {
         {40, 17, "40,16"},   {39, 16, "40,16"},
         // A terminal that says nothing of its size: 80 columns and 32 lines.
         {0, 30, "80,32"},    {100, 0, "80,32"},
+        // One line: as few lines as a picture may have.
+        {100, 1, "100,16"},
     };
     const char* found = std::getenv("PATH");
     const std::string path = found != nullptr ? found : "";
