@@ -18,6 +18,10 @@ TEST(Excerpt, PrintableAndShort) {
         {"crlf\r\nend", 100, "crlf\nend", "crlf\nend"},
         {std::string("\x00\x1b[2J\xff\tok", 9), 100, "\\x00\\x1B[2J\\xFF\tok", "\\x00\\x1B[2J\\xFF\tok"},
         {"abcdefghij", 4, "abcd...", "...ghij"},
+        // Only CR before LF is a line end; another CR, or another control
+        // byte before a LF, is shown.
+        {"a\rb\r", 100, "a\\x0Db\\x0D", "a\\x0Db\\x0D"},
+        {"\x01\n", 100, "\\x01\n", "\\x01\n"},
         {"", 4, "", ""},
     };
     for (const auto& excerpt : cases) {
