@@ -1,9 +1,10 @@
 // A library for LD_PRELOAD that stands between the program and the system's
 // read and write, for the fault-injection test (io_faults.py).  It touches
-// only reads of standard input and writes of standard output.
+// only reads of standard input and writes of standard output and error.
 //
-//   ODECOMPARE_FAULT="read N KIND" or "write N KIND" makes the N-th such call
-//   (counted from 1) fail.  KIND is one of
+//   ODECOMPARE_FAULT="read N KIND", "write N KIND" (standard output) or
+//   "error N KIND" (standard error) makes the N-th such call (counted from 1)
+//   fail.  KIND is one of
 //     EIO, ENOSPC, EFBIG, EPIPE   a lasting fault: the N-th call and every
 //                                 later one fail with that errno, as a broken
 //                                 device or a full disk stays so;
@@ -13,9 +14,14 @@
 //                                 read returns one byte;
 //     zero                        the N-th call and every later one returns
 //                                 0: a write takes nothing, a read finds the
-//                                 end of its input.
-//   ODECOMPARE_IO_LOG=PATH appends "read COUNT" or "write COUNT" for every
-//   call as the program sees it (-1 for a failure).
+//                                 end of its input;
+//     a number                    a lasting fault with that errno, for the
+//                                 codes that no name above stands for.
+//   A fourth word "once" ("read N EIO once") makes a lasting fault a passing
+//   one: the N-th call fails (or returns 0), and the calls after it work, as
+//   a cable that comes loose for a moment or a terminal's end-of-file key.
+//   ODECOMPARE_IO_LOG=PATH appends "read COUNT", "write COUNT" or "error
+//   COUNT" for every call as the program sees it (-1 for a failure).
 //
 // Standard input is handed out one line per read, as a terminal gives it, so
 // that each answer of the dialogue is a read of its own.
@@ -33,7 +39,7 @@ namespace {
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 
-enum class Direction { None, Read, Write };
+enum class Direction { None, Read, Write, ErrorWrite };
 
 struct Fault {
     Direction direction = Direction::None;
@@ -51,6 +57,7 @@ struct Injector {
     Fault fault;
     long reads = 0;
     long writes = 0;
+    long errorWrites = 0;
     int log = -1;
 };
 
@@ -80,18 +87,25 @@ Fault ParseFault(const char* text) {
     char direction[8];
     char kind[16];
     long call = 0;
-    if (text == nullptr || std::sscanf(text, "%7s %ld %15s", direction, &call, kind) != 3) return fault;
+    char once[8] = "";
+    if (text == nullptr || std::sscanf(text, "%7s %ld %15s %7s", direction, &call, kind, once) < 3) return fault;
     fault.call = call;
     if (std::strcmp(kind, "short") == 0) {
         fault.cutShort = true;
     } else if (std::strcmp(kind, "zero") == 0) {
         fault.returnsZero = true;
+        fault.lasting = true;
+    } else if (kind[0] >= '0' && kind[0] <= '9') {
+        fault.error = std::atoi(kind);
+        fault.lasting = true;
     } else {
         fault.error = ErrorNamed(kind, fault.lasting);
-        if (fault.error == 0) return Fault{};
     }
+    if (!fault.cutShort && !fault.returnsZero && fault.error <= 0) return Fault{};
+    if (std::strcmp(once, "once") == 0) fault.lasting = false;
     if (std::strcmp(direction, "read") == 0) fault.direction = Direction::Read;
     if (std::strcmp(direction, "write") == 0) fault.direction = Direction::Write;
+    if (std::strcmp(direction, "error") == 0) fault.direction = Direction::ErrorWrite;
     return fault;
 }
 
@@ -132,7 +146,9 @@ bool CutShort(Direction direction, long call) {
 }
 
 bool ReturnsZero(Direction direction, long call) {
-    return injector.fault.direction == direction && injector.fault.returnsZero && call >= injector.fault.call;
+    const Fault& fault = injector.fault;
+    return fault.direction == direction && fault.returnsZero &&
+           (call == fault.call || (fault.lasting && call > fault.call));
 }
 
 // One line of standard input (or less, up to `capacity`), a byte at a time.
@@ -161,10 +177,13 @@ extern "C" ssize_t read(int descriptor, void* buffer, size_t capacity) {
 
 extern "C" ssize_t write(int descriptor, const void* data, size_t size) {
     Start();
-    if (descriptor != STDOUT_FILENO) return injector.systemWrite(descriptor, data, size);
-    const long call = ++injector.writes;
-    if (Fails(Direction::Write, call)) return Logged("write", -1);
-    if (ReturnsZero(Direction::Write, call)) return Logged("write", 0);
-    if (CutShort(Direction::Write, call) && size > 1) size /= 2;
-    return Logged("write", injector.systemWrite(descriptor, data, size));
+    if (descriptor != STDOUT_FILENO && descriptor != STDERR_FILENO) return injector.systemWrite(descriptor, data, size);
+    const bool toOutput = descriptor == STDOUT_FILENO;
+    const Direction direction = toOutput ? Direction::Write : Direction::ErrorWrite;
+    const char* what = toOutput ? "write" : "error";
+    const long call = toOutput ? ++injector.writes : ++injector.errorWrites;
+    if (Fails(direction, call)) return Logged(what, -1);
+    if (ReturnsZero(direction, call)) return Logged(what, 0);
+    if (CutShort(direction, call) && size > 1) size /= 2;
+    return Logged(what, injector.systemWrite(descriptor, data, size));
 }
