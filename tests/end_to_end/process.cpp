@@ -122,6 +122,49 @@ bool FeedAndDrain(int inputEnd, const std::string& input, int outputEnd, std::st
     return true;
 }
 
+constexpr auto kPromptLimit = std::chrono::seconds(10);
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Gives the lines of `input` into `inputEnd` one by one, each once `output`
+// (what has been read so far from `outputEnd`, a pipe or the output file)
+// ends with its prompt; then reads a pipe to its end.  Both are closed at the
+// end.  Returns the number of lines given; stops early when a prompt is not
+// written in time.
+std::size_t AnswerAfterPrompts(int inputEnd, const std::string& input, const std::vector<std::string>& prompts,
+                               int outputEnd, bool outputIsPipe, std::string& output) {
+    std::vector<std::string> lines;
+    for (std::size_t position = 0; position < input.size();) {
+        std::size_t end = input.find('\n', position);
+        end = end == std::string::npos ? input.size() : end + 1;
+        lines.push_back(input.substr(position, end - position));
+        position = end;
+    }
+    std::size_t given = 0;
+    auto deadline = Clock::now() + kPromptLimit;
+    while (Clock::now() < deadline && (given < lines.size() || outputIsPipe)) {
+        if (given < lines.size() && given < prompts.size() && EndsWith(output, prompts[given])) {
+            // The program may have ended already: the rest is not taken (EPIPE).
+            if (write(inputEnd, lines[given].data(), lines[given].size()) < 0) given = lines.size();
+            else ++given;
+            deadline = Clock::now() + (given < lines.size() ? kPromptLimit : kPipeRunLimit);
+            continue;
+        }
+        pollfd ready{outputEnd, POLLIN, 0};
+        if (outputIsPipe && poll(&ready, 1, 5) <= 0) continue;
+        char piece[kReadPiece];
+        const ssize_t count = read(outputEnd, piece, sizeof piece);
+        if (count > 0) output.append(piece, static_cast<std::size_t>(count));
+        if (count == 0 && outputIsPipe) break;  // the program has ended: no prompt is coming
+        if (count <= 0 && !outputIsPipe) usleep(1000);  // a file grows without telling
+    }
+    close(inputEnd);
+    close(outputEnd);
+    return given;
+}
+
 std::string ReadAll(int descriptor) {
     std::string content;
     char piece[4096];
@@ -157,8 +200,9 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     envp.push_back(nullptr);
 
     int pipeEnds[2] = {-1, -1};
-    const bool outputPipe =
-        setup.outputKind == OutputKind::PipeWithoutReader || setup.outputKind == OutputKind::SlowNonBlockingPipe;
+    const bool answersAfterPrompts = setup.inputKind == InputKind::AnswersAfterPrompts;
+    const bool outputPipe = setup.outputKind == OutputKind::PipeWithoutReader ||
+                            setup.outputKind == OutputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::Pipe;
     if (outputPipe && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
     // No reader from the start: closed here, before the program can write,
     // never after the fork, which a loaded machine may delay past its writes.
@@ -168,7 +212,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         MakeNonBlocking(pipeEnds[1]);
     }
     int inputEnds[2] = {-1, -1};
-    if (setup.inputKind == InputKind::SlowNonBlockingPipe) {
+    if (setup.inputKind == InputKind::SlowNonBlockingPipe || answersAfterPrompts) {
         if (pipe(inputEnds) != 0) throw std::runtime_error("pipe");
         MakeNonBlocking(inputEnds[0]);
     }
@@ -191,7 +235,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         int input = -1;
         if (setup.inputKind == InputKind::Bytes) input = open(inputPath.c_str(), O_RDONLY);
         if (setup.inputKind == InputKind::Directory) input = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-        if (setup.inputKind == InputKind::SlowNonBlockingPipe) input = inputEnds[0];
+        if (setup.inputKind == InputKind::SlowNonBlockingPipe || answersAfterPrompts) input = inputEnds[0];
         int output = -1;
         if (setup.outputKind == OutputKind::Captured) output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (setup.outputKind == OutputKind::DevFull) output = open("/dev/full", O_WRONLY);
@@ -206,8 +250,22 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     }
     ProcessResult result;
     if (outputPipe) close(pipeEnds[1]);
-    if (setup.inputKind == InputKind::SlowNonBlockingPipe) close(inputEnds[0]);
-    if (setup.inputKind == InputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::SlowNonBlockingPipe) {
+    if (setup.inputKind == InputKind::SlowNonBlockingPipe || answersAfterPrompts) close(inputEnds[0]);
+    const bool outputWatched = answersAfterPrompts && setup.outputKind != OutputKind::Captured;
+    if (answersAfterPrompts) {
+        // The output file exists once the child has opened it.
+        int outputEnd = outputPipe ? pipeEnds[0] : -1;
+        for (int tries = 0; outputEnd < 0 && tries < 10000; ++tries) {
+            outputEnd = open(outputPath.c_str(), O_RDONLY);
+            if (outputEnd < 0) usleep(1000);
+        }
+        std::string shown;
+        result.answersGiven = AnswerAfterPrompts(inputEnds[1], setup.input, setup.awaitedPrompts, outputEnd,
+                                                 outputPipe, shown);
+        if (outputWatched) result.output = shown;
+        const bool allGiven = result.answersGiven == setup.awaitedPrompts.size();
+        if (!allGiven) kill(child, SIGKILL);
+    } else if (setup.inputKind == InputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::SlowNonBlockingPipe) {
         const int outputEnd = setup.outputKind == OutputKind::SlowNonBlockingPipe ? pipeEnds[0] : -1;
         if (!FeedAndDrain(inputEnds[1], setup.input, outputEnd, result.output)) kill(child, SIGKILL);
     }
@@ -215,7 +273,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     int waitStatus = 0;
     waitpid(child, &waitStatus, 0);
 
-    if (setup.outputKind != OutputKind::SlowNonBlockingPipe) result.output = ReadFile(outputPath);
+    if (setup.outputKind == OutputKind::Captured) result.output = ReadFile(outputPath);
     if (setup.fileSizeLimit) {
         result.error = ReadAll(errorEnds[0]);  // the report fits in the pipe: it has waited there
         close(errorEnds[0]);

@@ -24,6 +24,13 @@ enum class InputKind {
     // A pipe in non-blocking mode on the program's side; the input's lines
     // arrive one by one, 30 ms apart, the first 30 ms after the start.
     SlowNonBlockingPipe,
+    // A pipe in non-blocking mode on the program's side; each line of the
+    // input is given only once what the program has written ends with that
+    // line's entry of `awaitedPrompts`.  The output is watched as it comes:
+    // a file (Captured), a pipe (OutputKind::Pipe) or a non-blocking pipe of
+    // one page (OutputKind::SlowNonBlockingPipe, read as fast as it fills).
+    // A prompt that is not written within 10 s ends the run (SIGKILL).
+    AnswersAfterPrompts,
 };
 enum class OutputKind {
     Captured,
@@ -34,6 +41,8 @@ enum class OutputKind {
     // small pieces with pauses between them, after a first pause in which it
     // fills: the program's writes meet a full pipe again and again.
     SlowNonBlockingPipe,
+    // A pipe read by the test as the program writes (AnswersAfterPrompts).
+    Pipe,
 };
 
 struct ProcessSetup {
@@ -44,6 +53,8 @@ struct ProcessSetup {
     // The file-size limit (RLIMIT_FSIZE, as `ulimit -f` sets it) in bytes.
     // SIGXFSZ is left at its default action, as a shell leaves it.
     std::optional<unsigned long> fileSizeLimit;
+    // For InputKind::AnswersAfterPrompts: one entry per line of `input`.
+    std::vector<std::string> awaitedPrompts;
 };
 
 struct ProcessResult {
@@ -51,6 +62,9 @@ struct ProcessResult {
     std::string error;
     int status = -1;  // exit status, or -1 when ended by a signal
     int signal = 0;
+    // For InputKind::AnswersAfterPrompts: the answers given before the run
+    // ended (or stopped waiting for a prompt).
+    std::size_t answersGiven = 0;
 };
 
 ProcessResult RunProgram(const ProcessSetup& setup);
