@@ -340,6 +340,19 @@ std::vector<std::string> Latin1Environment() {
     return {"LOCPATH=" + localeDirectory, "LC_ALL=de_DE.ISO-8859-1"};
 }
 
+std::string MadeLocalesPath() {
+    const std::vector<std::vector<std::string>> locales = {
+        {"ru_RU.IBM866", "ru_RU", "IBM866"}, {"de_DE.ISO-8859-1", "de_DE", "ISO-8859-1"}, {"C.NEXTSTEP", "C", "NEXTSTEP"}};
+    std::string path;
+    for (const std::vector<std::string>& locale : locales) {
+        const std::string directory = MadeLocale(locale[0], locale[1], locale[2]);
+        struct stat status;
+        if (stat((directory + "/" + locale[0] + "/LC_CTYPE").c_str(), &status) != 0) return "";
+        path += (path.empty() ? "" : ":") + directory;
+    }
+    return path;
+}
+
 std::vector<std::string> ConsoleEnvironment() {
     return WritesCp866Always() ? std::vector<std::string>{} : Utf8Environment();
 }

@@ -85,6 +85,11 @@ std::vector<std::string> Cp866Environment();
 // The environment for a run in a locale whose character set (ISO 8859-1)
 // has no Cyrillic letters.
 std::vector<std::string> Latin1Environment();
+// The folders for LOCPATH that hold the Russian code page 866 locale
+// (ru_RU.IBM866), the ISO 8859-1 one (de_DE.ISO-8859-1) and C.NEXTSTEP, the C
+// locale in the NeXTSTEP character set, which the system's iconv cannot
+// convert into; joined by ":", or "" when localedef could not make them all.
+std::string MadeLocalesPath();
 
 // The environment of a run whose output the tests expect in UTF-8, and that
 // expected text as the program under test writes it (UTF-8, or code page
