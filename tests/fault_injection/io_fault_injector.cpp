@@ -2,13 +2,16 @@
 // read and write, for the fault-injection test (io_faults.py).  It touches
 // only reads of standard input and writes of standard output and error.
 //
-//   ODECOMPARE_FAULT="read N KIND", "write N KIND" (standard output) or
-//   "error N KIND" (standard error) makes the N-th such call (counted from 1)
-//   fail.  KIND is one of
+//   ODECOMPARE_FAULT="read N KIND", "write N KIND" (standard output),
+//   "error N KIND" (standard error) or "poll N KIND" (the program's waits for
+//   a non-blocking stream) makes the N-th such call (counted from 1) fail.
+//   Up to four faults, separated by ";", apply together ("read 2 EAGAIN once;
+//   poll 1 EINTR once": the wait of a read that would block is interrupted).
+//   KIND is one of
 //     EIO, ENOSPC, EFBIG, EPIPE   a lasting fault: the N-th call and every
 //                                 later one fail with that errno, as a broken
 //                                 device or a full disk stays so;
-//     EINTR, EAGAIN               a passing one: only the N-th call fails;
+//     EINTR, EAGAIN, ENOMEM       a passing one: only the N-th call fails;
 //     short                       only the N-th call is cut short: a write
 //                                 takes half of its bytes (at least one), a
 //                                 read returns one byte;
@@ -28,6 +31,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,8 +42,9 @@ namespace {
 
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
+using PollFunction = int (*)(pollfd*, nfds_t, int);
 
-enum class Direction { None, Read, Write, ErrorWrite };
+enum class Direction { None, Read, Write, ErrorWrite, Poll };
 
 struct Fault {
     Direction direction = Direction::None;
@@ -54,8 +59,10 @@ struct Injector {
     bool started = false;
     ReadFunction systemRead = nullptr;
     WriteFunction systemWrite = nullptr;
-    Fault fault;
+    PollFunction systemPoll = nullptr;
+    Fault faults[4];
     long reads = 0;
+    long polls = 0;
     long writes = 0;
     long errorWrites = 0;
     int log = -1;
@@ -72,6 +79,7 @@ int ErrorNamed(const char* name, bool& lasting) {
     static const Named kErrors[] = {
         {"EIO", EIO, true},     {"ENOSPC", ENOSPC, true}, {"EFBIG", EFBIG, true},
         {"EPIPE", EPIPE, true}, {"EINTR", EINTR, false},  {"EAGAIN", EAGAIN, false},
+        {"ENOMEM", ENOMEM, false},
     };
     for (const Named& named : kErrors) {
         if (std::strcmp(named.name, name) == 0) {
@@ -106,7 +114,17 @@ Fault ParseFault(const char* text) {
     if (std::strcmp(direction, "read") == 0) fault.direction = Direction::Read;
     if (std::strcmp(direction, "write") == 0) fault.direction = Direction::Write;
     if (std::strcmp(direction, "error") == 0) fault.direction = Direction::ErrorWrite;
+    if (std::strcmp(direction, "poll") == 0) fault.direction = Direction::Poll;
     return fault;
+}
+
+void ParseFaults(const char* text) {
+    for (Fault& fault : injector.faults) {
+        if (text == nullptr) return;
+        fault = ParseFault(text);
+        text = std::strchr(text, ';');
+        if (text != nullptr) ++text;
+    }
 }
 
 void Start() {
@@ -114,7 +132,8 @@ void Start() {
     injector.started = true;
     injector.systemRead = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
     injector.systemWrite = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
-    injector.fault = ParseFault(std::getenv("ODECOMPARE_FAULT"));
+    injector.systemPoll = reinterpret_cast<PollFunction>(dlsym(RTLD_NEXT, "poll"));
+    ParseFaults(std::getenv("ODECOMPARE_FAULT"));
     if (const char* path = std::getenv("ODECOMPARE_IO_LOG"))
         injector.log = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
 }
@@ -130,25 +149,31 @@ ssize_t Logged(const char* what, ssize_t result) {
     return result;
 }
 
-// What the fault does to call `call` in `direction`: true when the call fails.
+bool Hits(const Fault& fault, Direction direction, long call) {
+    return fault.direction == direction && (call == fault.call || (fault.lasting && call > fault.call));
+}
+
+// What the faults do to call `call` in `direction`: true when the call fails.
 bool Fails(Direction direction, long call) {
-    const Fault& fault = injector.fault;
-    if (fault.direction != direction || fault.error == 0) return false;
-    if (call == fault.call || (fault.lasting && call > fault.call)) {
-        errno = fault.error;
-        return true;
+    for (const Fault& fault : injector.faults) {
+        if (fault.error != 0 && Hits(fault, direction, call)) {
+            errno = fault.error;
+            return true;
+        }
     }
     return false;
 }
 
 bool CutShort(Direction direction, long call) {
-    return injector.fault.direction == direction && injector.fault.cutShort && call == injector.fault.call;
+    for (const Fault& fault : injector.faults)
+        if (fault.cutShort && Hits(fault, direction, call)) return true;
+    return false;
 }
 
 bool ReturnsZero(Direction direction, long call) {
-    const Fault& fault = injector.fault;
-    return fault.direction == direction && fault.returnsZero &&
-           (call == fault.call || (fault.lasting && call > fault.call));
+    for (const Fault& fault : injector.faults)
+        if (fault.returnsZero && Hits(fault, direction, call)) return true;
+    return false;
 }
 
 // One line of standard input (or less, up to `capacity`), a byte at a time.
@@ -186,4 +211,10 @@ extern "C" ssize_t write(int descriptor, const void* data, size_t size) {
     if (ReturnsZero(direction, call)) return Logged(what, 0);
     if (CutShort(direction, call) && size > 1) size /= 2;
     return Logged(what, injector.systemWrite(descriptor, data, size));
+}
+
+extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout) {
+    Start();
+    if (Fails(Direction::Poll, ++injector.polls)) return static_cast<int>(Logged("poll", -1));
+    return static_cast<int>(Logged("poll", injector.systemPoll(descriptors, count, timeout)));
 }

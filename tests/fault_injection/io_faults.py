@@ -17,11 +17,12 @@ each of these kinds:
     A broken pipe on reading, and a read that returns 0, are the end of
     input instead: the run is that of the input's first N - 1 lines, as the
     model in tests/model/ has it.
-  - passing faults (EINTR, EAGAIN) and short reads and writes: exactly the
-    transcript and exit status 0.
+  - passing faults (EINTR, EAGAIN, EAGAIN whose wait is interrupted) and
+    short reads and writes: exactly the transcript and exit status 0.
   - faults that happen once and then clear ("EIO once": the calls after the
     failed one would work): the same as the lasting fault, since nothing is
     retried, and no read or write of the dialogue follows the failed call
+    (EAGAIN whose wait fails with ENOMEM is reported as I/O error 12)
     (a failed block is lost, not written again with the report).  A read
     that finds the end of input once, or a broken pipe once, is the end of
     input for good: the later lines are never read.
@@ -68,8 +69,14 @@ REPEAT_QUESTION = "Сделать еще проверку (Y/N) ".encode()
 
 LASTING = {"EIO": "I/O error 1005", "ENOSPC": "Disk full", "EFBIG": "I/O error 27", "EPIPE": "I/O error 32",
            "zero": "I/O error 1005"}
-PASSING = ("EINTR", "EAGAIN", "short")
-ONCE = {"write": ("EIO once", "ENOSPC once", "EPIPE once"), "read": ("EIO once", "EPIPE once", "zero once")}
+# A read or write that would block waits for its stream (poll): the wait
+# may be interrupted, which only makes it wait again, or fail, which is the
+# statement's failure.
+WAIT_INTERRUPTED = "EAGAIN once;poll 1 EINTR once"
+WAIT_FAILS = "EAGAIN once;poll 1 ENOMEM once"
+PASSING = ("EINTR", "EAGAIN", "short", WAIT_INTERRUPTED)
+ONCE = {"write": ("EIO once", "ENOSPC once", "EPIPE once", WAIT_FAILS),
+        "read": ("EIO once", "EPIPE once", "zero once", WAIT_FAILS)}
 
 # The run-time's messages for its codes, and the codes that stand for causes
 # of their own (standard input or output that cannot be opened).
@@ -222,13 +229,14 @@ def test_dialogue(program, injector, name, addresses):
             for kind in list(LASTING) + list(PASSING) + list(ONCE[direction]):
                 fault = "%s %d %s" % (direction, number, kind)
                 label = "%s: %s" % (name, fault)
-                once = kind.endswith(" once")
+                once, passing = kind.endswith(" once"), kind in PASSING
+                message = message_for_errno(errno.ENOMEM) if kind == WAIT_FAILS else LASTING.get(kind.split()[0])
                 kind = kind.split()[0]
                 with tempfile.TemporaryDirectory() as directory:
                     log = os.path.join(directory, "log")
                     status, out, err = run(program, injector, data, fault, log if once else None)
                     calls = logged_calls(log)
-                if number > count or kind in PASSING:
+                if number > count or passing:
                     check(label + " leaves the run as it was", (status, out, err) == undisturbed,
                           "status %r, stderr %r, %d of %d bytes" % (status, err[:200], len(out), len(transcript)))
                     continue
@@ -242,14 +250,14 @@ def test_dialogue(program, injector, name, addresses):
                     else reads[number - 1]
                 match = REPORT.fullmatch(err)
                 check(label + ": exit status 1", status == 1, "status %r" % status)
-                check(label + ": report " + LASTING[kind],
-                      match is not None and match.group(1) == module and match.group(3) == LASTING[kind].encode(),
+                check(label + ": report " + message,
+                      match is not None and match.group(1) == module and match.group(3) == message.encode(),
                       repr(err[:300]))
                 check(label + ": the output before the fault, nothing after it", out == transcript[:offset],
                       "%d bytes, expected %d" % (len(out), offset))
                 if once:
-                    failed = [i for i, call in enumerate(calls) if call == (direction, "-1")]
-                    after = [call for call in calls[failed[0] + 1:] if call[0] != "error"] if failed else None
+                    failed = [i for i, call in enumerate(calls) if call in ((direction, "-1"), ("poll", "-1"))]
+                    after = [call for call in calls[failed[-1] + 1:] if call[0] != "error"] if failed else None
                     check(label + ": nothing is read or written after the failed call", after == [],
                           repr(calls[-6:]))
                 if match:
