@@ -86,5 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                     PromptOutputCase{"NonBlockingPipe", OutputKind::SlowNonBlockingPipe}),
     [](const testing::TestParamInfo<PromptOutputCase>& info) { return std::string(info.param.name); });
 
+// A read of a non-blocking input waits for the answer asleep: while the
+// first three answers are held back for 200 ms each, the program takes a
+// small part of that time on the processor (a read that tried again and
+// again would take most of it).
+TEST(AwaitedAnswers, TheWaitTakesNoProcessorTime) {
+    ProcessSetup setup;
+    setup.input = "0\n1\n0\n1\nN\n";
+    setup.inputKind = InputKind::AnswersAfterPrompts;
+    setup.outputKind = OutputKind::Pipe;
+    setup.environment = ConsoleEnvironment();
+    setup.awaitedPrompts = {InConsoleCharset(kFirstLines), "b = ", InConsoleCharset(kInitialValueLine + "y0 = y(a) = "),
+                            InConsoleCharset(kStepCountLine + "m = "), InConsoleCharset(kSeparator + kRepeatQuestion)};
+    setup.answerPauseMilliseconds = 200;
+    setup.pausedAnswers = 3;
+    const ProcessResult result = RunProgram(setup);
+    EXPECT_EQ(result.output, InConsoleCharset(kAllPrompts + ZeroTable(1) + kRepeatQuestion));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_LT(result.cpuMillisecondsWhilePaused, 150) << "of 600 ms of waiting";
+}
+
 }  // namespace
 }  // namespace end_to_end

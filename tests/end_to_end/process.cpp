@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -133,8 +134,27 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // ends with its prompt; then reads a pipe to its end.  Both are closed at the
 // end.  Returns the number of lines given; stops early when a prompt is not
 // written in time.
-std::size_t AnswerAfterPrompts(int inputEnd, const std::string& input, const std::vector<std::string>& prompts,
-                               int outputEnd, bool outputIsPipe, std::string& output) {
+// The processor time that process `child` has taken so far, in clock ticks
+// (user and system, fields 14 and 15 of /proc/PID/stat); 0 where unknown.
+long ProcessorTicks(pid_t child) {
+    std::ifstream file("/proc/" + std::to_string(child) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t name = stat.rfind(')');  // the command's name may hold blanks
+    if (name == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) user = std::atol(field.c_str());
+        if (number == 15) system = std::atol(field.c_str());
+    }
+    return user + system;
+}
+
+std::size_t AnswerAfterPrompts(pid_t child, const ProcessSetup& setup, int inputEnd, int outputEnd, bool outputIsPipe,
+                               std::string& output, long& pausedTicks) {
+    const std::string& input = setup.input;
+    const std::vector<std::string>& prompts = setup.awaitedPrompts;
     std::vector<std::string> lines;
     for (std::size_t position = 0; position < input.size();) {
         std::size_t end = input.find('\n', position);
@@ -146,6 +166,11 @@ std::size_t AnswerAfterPrompts(int inputEnd, const std::string& input, const std
     auto deadline = Clock::now() + kPromptLimit;
     while (Clock::now() < deadline && (given < lines.size() || outputIsPipe)) {
         if (given < lines.size() && given < prompts.size() && EndsWith(output, prompts[given])) {
+            if (given < setup.pausedAnswers) {
+                const long before = ProcessorTicks(child);
+                usleep(static_cast<useconds_t>(setup.answerPauseMilliseconds) * 1000);
+                pausedTicks += ProcessorTicks(child) - before;
+            }
             // The program may have ended already: the rest is not taken (EPIPE).
             if (write(inputEnd, lines[given].data(), lines[given].size()) < 0) given = lines.size();
             else ++given;
@@ -260,8 +285,9 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
             if (outputEnd < 0) usleep(1000);
         }
         std::string shown;
-        result.answersGiven = AnswerAfterPrompts(inputEnds[1], setup.input, setup.awaitedPrompts, outputEnd,
-                                                 outputPipe, shown);
+        long pausedTicks = 0;
+        result.answersGiven = AnswerAfterPrompts(child, setup, inputEnds[1], outputEnd, outputPipe, shown, pausedTicks);
+        result.cpuMillisecondsWhilePaused = pausedTicks * 1000 / sysconf(_SC_CLK_TCK);
         if (outputWatched) result.output = shown;
         const bool allGiven = result.answersGiven == setup.awaitedPrompts.size();
         if (!allGiven) kill(child, SIGKILL);

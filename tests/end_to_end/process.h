@@ -55,6 +55,10 @@ struct ProcessSetup {
     std::optional<unsigned long> fileSizeLimit;
     // For InputKind::AnswersAfterPrompts: one entry per line of `input`.
     std::vector<std::string> awaitedPrompts;
+    // For InputKind::AnswersAfterPrompts: a pause between a prompt's
+    // appearance and its answer, for each of the first `pausedAnswers`.
+    int answerPauseMilliseconds = 0;
+    std::size_t pausedAnswers = 0;
 };
 
 struct ProcessResult {
@@ -65,6 +69,9 @@ struct ProcessResult {
     // For InputKind::AnswersAfterPrompts: the answers given before the run
     // ended (or stopped waiting for a prompt).
     std::size_t answersGiven = 0;
+    // The processor time (user and system) that the program's process took
+    // during those pauses, in milliseconds, as Linux's /proc counts it.
+    long cpuMillisecondsWhilePaused = 0;
 };
 
 ProcessResult RunProgram(const ProcessSetup& setup);
