@@ -158,6 +158,22 @@ TEST(NumberFormatTest, EveryCountOfDecimalsRoundsAtItsOwnDigit) {
     }
 }
 
+// The scaling's steps are those of the rule, s = floor(j * 19728 / 65536):
+// at j = 196, 392, 588 a factor one smaller would take one step of 10^(s - 1)
+// instead of 10^s, and at j = 289, 485 one larger would take 10^(s + 1) then
+// another; each rounds the 18th digit another way.  18 digits at width 26,
+// worked in exact rationals with every step's rounding.
+TEST(NumberFormatTest, ScalingStepsFollowTheRule) {
+    const FormatCase cases[] = {
+        {0x951D7A6A6B0A18E8p+133_r, 26, 6, " 1.17001370199727882E+0059"},
+        {0xF77565F126E87555p+329_r, 26, 6, " 1.95007295378532142E+0118"},
+        {0xBD7D9634774B15D7p+525_r, 26, 6, " 1.49973694540257672E+0177"},
+        {0x98EF627ADF2A8B79p+226_r, 26, 6, " 1.18840901749569117E+0087"},
+        {0x87CBB822218E0B7Bp+422_r, 26, 6, " 1.05980068591023872E+0146"},
+    };
+    CheckCases(cases, std::size(cases));
+}
+
 TEST(NumberFormatTest, InfinitiesAreRightAligned) {
     const Real inf = kInfinity;
     const FormatCase cases[] = {
