@@ -77,6 +77,8 @@ TEST(Failure, GnuplotThatWritesNoCompletePictureLeavesTheTargetAsItWas) {
          "gnuplot ended with status 1:\nline 3: undefined variable"},
         {"hangs", "#!/bin/sh\nexec sleep 1000\n", "study.png", {"--gnuplot-time-limit", "1"},
          "gnuplot did not finish within 1 second and was stopped"},
+        {"closes its output, then hangs", "#!/bin/sh\ncat >/dev/null\nexec >&- 2>&-\nexec sleep 20\n", "study.png",
+         {"--gnuplot-time-limit", "1"}, "gnuplot did not finish within 1 second and was stopped"},
     };
     for (const PictureFailure& failure : cases) {
         SCOPED_TRACE(failure.name);
@@ -205,6 +207,86 @@ TEST(Failure, WrapperWhoseBackgroundProcessHoldsThePipe) {
     EXPECT_EQ(run.status, 0) << run.error;
     EXPECT_TRUE(Contains(run.output, "Last order the table shows"));
     EXPECT_LT(run.seconds, 5);
+}
+
+// A program that is not odecompare, though it runs like it: its tables are
+// checked, and what it writes on its standard error is kept even after it
+// has closed its standard output.
+TEST(Failure, ProgramThatIsNotOdecompare) {
+    ScratchDirectory scratch;
+    const std::string odecompare = study_test::OdecomparePath();
+    const struct {
+        const char* name;
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {"a row left out", "#!/bin/sh\n" + odecompare + " | sed '/^| 0.250 |/,+1d'\n",
+         "for m = 4 has 4 rows, not 5"},
+        {"a table left out", "#!/bin/sh\n{ head -n 4; echo N; } | " + odecompare + "\n",
+         "wrote 1 table, not 2: is it odecompare?"},
+        {"its output closed before it says why", "#!/bin/sh\nexec 1>&-\nsleep 0.3\necho 'no odecompare here' >&2\nexit 3\n",
+         "failed on m = 4 (problem 1 of 2) before its table: exit status 3: no odecompare here"},
+    };
+    for (const auto& impostor : cases) {
+        SCOPED_TRACE(impostor.name);
+        const std::string program = scratch.Path() + "/impostor";
+        study_test::WriteScript(program, impostor.script);
+        const StudyRun run = RunStudyProgram({"--no-plot", "--program", program, "0", "1", "1", "4", "8"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Contains(run.error, "odecompare-study: ")) << run.error;
+        EXPECT_TRUE(Contains(run.error, impostor.message)) << run.error;
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+// odecompare and gnuplot get their three standard streams and no other
+// descriptor: not the other ends of their pipes, nor the picture's
+// temporary file.
+TEST(Failure, ChildrenGetNoDescriptorButTheirStandardStreams) {
+    ScratchDirectory scratch;
+    const std::string seen = scratch.Path() + "/descriptors";
+    const std::string listing = "for fd in 3 4 5 6 7 8 9; do if { true >&$fd; } 2>/dev/null; then echo \"$0 $fd\"; fi; done >>'" +
+                                seen + "'\n";
+    const std::string program = scratch.Path() + "/odecompare";
+    study_test::WriteScript(program, "#!/bin/sh\n" + listing + "exec " + study_test::OdecomparePath() + "\n");
+    study_test::WriteScript(scratch.Path() + "/gnuplot", "#!/bin/sh\n" + listing + "cat >/dev/null\n");
+    const StudyRun run = RunStudyProgram(
+        {"--program", program, "--gnuplot-time-limit", "5", "-o", scratch.Path() + "/study.png", "0", "1", "1", "4"},
+        {"PATH=" + scratch.Path() + ":" + Path()});
+    EXPECT_EQ(run.status, 3) << run.error;  // that gnuplot draws nothing
+    EXPECT_TRUE(Contains(run.output, "Last order the table shows"));
+    EXPECT_EQ(study_test::ReadFile(seen), "");
+}
+
+// A picture that cannot be written is reported with the system's reason:
+// here the file size limit, with SIGXFSZ ignored so that writes fail with
+// EFBIG instead.  The target is not made, and nothing is left beside it.
+TEST(Failure, PictureBeyondTheFileSizeLimit) {
+    ScratchDirectory scratch;
+    const FakeGnuplot gnuplot("#!/bin/sh\ncat >/dev/null\nhead -c 1000000 /dev/zero\n");
+    const std::string limited = scratch.Path() + "/limited";
+    // 16 blocks of 512 bytes for dash, of 1024 for bash: room for the report.
+    study_test::WriteScript(limited, "#!/bin/sh\nulimit -f 16\ntrap '' XFSZ\nexec \"$@\"\n");
+    ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const StudyRun run = study_test::RunProcess(
+        {limited, STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4"},
+        gnuplot.Environment());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.error, "odecompare-study: cannot write the pictures to " + target + ": File too large\n");
+    EXPECT_TRUE(Contains(run.output, "Last order the table shows"));
+    EXPECT_TRUE(pictures.Entries().empty());
+}
+
+// An odecompare that runs with its standard error closed writes its tables
+// all the same, and the study reads them to the end.
+TEST(Failure, OdecompareWhoseStandardErrorIsClosed) {
+    ScratchDirectory scratch;
+    const std::string wrapper = scratch.Path() + "/odecompare";
+    study_test::WriteScript(wrapper, "#!/bin/sh\nexec 2>&-\nsleep 0.2\nexec " + study_test::OdecomparePath() + "\n");
+    const StudyRun run = RunStudyProgram(Arguments({"--no-plot"}, wrapper));
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(Contains(run.output, "Last order the table shows")) << run.output;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // (less than a decade on log axes), the reference lines run only across the
 // steps of the data, log axes are marked as powers of ten, and the h axis
 // says it shows |h|.
+#include <cctype>
 #include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 
 #include "study/plots.h"
 #include "study/report.h"
+#include "study/tests/run_study.h"
 
 namespace {
 
@@ -123,6 +126,167 @@ TEST(Plots, AxesSpanTheDataAndSlopesOnlyItsSteps) {
             EXPECT_EQ(script.find("set format y " + powers) != std::string::npos, decade);
             EXPECT_EQ(script.find("set format x " + powers) != std::string::npos, plot.doublings >= 8);
         }
+    }
+}
+
+// The first match of `pattern` in the script, its groups; empty when none.
+std::vector<std::string> Match(const std::string& script, const std::string& pattern) {
+    std::smatch found;
+    if (!std::regex_search(script, found, std::regex(pattern))) return {};
+    return std::vector<std::string>(found.begin() + 1, found.end());
+}
+
+// Each method keeps its colour and its point in both pictures and in the
+// key, no two methods share one, and an error below the table's limit is
+// the hollow form of its method's point (gnuplot's point type one less:
+// 7, 5 and 9 are the filled circle, square and triangle) or in text its
+// letter in lower case.
+TEST(Plots, EachMethodKeepsItsMarkAndItsHollowFormBelowTheLimit) {
+    study::StudyRequest request;
+    std::string problem;
+    ASSERT_TRUE(study::ParseCommandLine({"0", "2", "1", "8", "16", "32", "64"}, request, problem)) << problem;
+    study::StudyResult result;
+    ASSERT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
+    ASSERT_TRUE(result.refinements.back().errors[study::kRungeKutta].belowTable);
+    std::vector<std::string> colours, points, letters;
+    for (const study::PictureKind kind : {study::PictureKind::Png, study::PictureKind::Svg}) {
+        study::PictureSetup setup;
+        setup.kind = kind;
+        const std::string script = study::GnuplotScript(request, result, setup);
+        for (int method = 0; method < study::kMethodCount; ++method) {
+            SCOPED_TRACE(study::MethodName(method));
+            const std::string column = std::to_string(method + 2), below = std::to_string(method + 5);
+            const auto solution = Match(script, "\\$solution using 1:" + column + " with linespoints lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ");
+            const auto shown = Match(script, "\\$errors using 1:" + column + " with linespoints lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ");
+            const auto hollow = Match(script, "\\$errors using 1:" + below + " with points lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ");
+            const auto key = Match(script, "keyentry with linespoints lc rgb '(#[0-9a-f]{6})' pt ([0-9]+) ps [0-9.]+ title '" +
+                                               std::string(study::MethodName(method)) + "'");
+            ASSERT_EQ(solution.size(), 2u) << script;
+            ASSERT_EQ(shown, solution);
+            ASSERT_EQ(key, solution);
+            ASSERT_EQ(hollow.size(), 2u) << script;
+            EXPECT_EQ(hollow[0], solution[0]);
+            EXPECT_EQ(std::stoi(hollow[1]), std::stoi(solution[1]) - 1);
+            EXPECT_TRUE(solution[1] == "5" || solution[1] == "7" || solution[1] == "9") << solution[1];
+            if (kind == study::PictureKind::Png) {
+                colours.push_back(solution[0]);
+                points.push_back(solution[1]);
+            } else {
+                EXPECT_EQ(solution[0], colours[static_cast<std::size_t>(method)]);
+                EXPECT_EQ(solution[1], points[static_cast<std::size_t>(method)]);
+            }
+        }
+    }
+    const std::string text = study::GnuplotScript(request, result, study::PictureSetup{});
+    for (int method = 0; method < study::kMethodCount; ++method) {
+        SCOPED_TRACE(study::MethodName(method));
+        const std::string column = std::to_string(method + 2), below = std::to_string(method + 5);
+        const auto solution = Match(text, "\\$solution using [^:]+:" + column + " every [0-9]+ with points pt '(.)'");
+        const auto shown = Match(text, "\\$errors using [^:]+:" + column + " with points pt '(.)'");
+        const auto hollow = Match(text, "\\$errors using [^:]+:" + below + " with points pt '(.)'");
+        ASSERT_EQ(solution.size(), 1u) << text;
+        EXPECT_EQ(shown, solution);
+        ASSERT_EQ(hollow.size(), 1u) << text;
+        EXPECT_EQ(hollow[0], std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(solution[0][0])))));
+        letters.push_back(solution[0]);
+    }
+    EXPECT_EQ(letters, (std::vector<std::string>{"E", "C", "R"}));
+    // In text E stands left of C and R right of it: in the solution's
+    // picture a column less and more, in the errors' a factor below and
+    // above one.
+    EXPECT_EQ(Match(text, "\\$solution using \\(\\$1([-+])[0-9.e+-]+\\):2 ").at(0), "-");
+    EXPECT_EQ(Match(text, "\\$solution using \\(\\$1([-+])[0-9.e+-]+\\):4 ").at(0), "+");
+    EXPECT_LT(std::stod(Match(text, "\\$errors using \\(\\$1\\*([0-9.e+-]+)\\):2 ").at(0)), 1);
+    EXPECT_GT(std::stod(Match(text, "\\$errors using \\(\\$1\\*([0-9.e+-]+)\\):4 ").at(0)), 1);
+    // The SVG terminal draws points larger than pngcairo: its are smaller.
+    study::PictureSetup png, svg;
+    png.kind = study::PictureKind::Png;
+    svg.kind = study::PictureKind::Svg;
+    const std::string pointSize = "\\$errors using 1:2 with linespoints lc rgb '#[0-9a-f]{6}' pt [0-9]+ ps ([0-9.]+) ";
+    EXPECT_LT(std::stod(Match(study::GnuplotScript(request, result, svg), pointSize).at(0)),
+              std::stod(Match(study::GnuplotScript(request, result, png), pointSize).at(0)));
+    for (const std::vector<std::string>* marks : {&colours, &points}) {
+        ASSERT_EQ(marks->size(), 3u);
+        EXPECT_NE((*marks)[0], (*marks)[1]);
+        EXPECT_NE((*marks)[1], (*marks)[2]);
+        EXPECT_NE((*marks)[0], (*marks)[2]);
+    }
+}
+
+// Each reference line runs through its method's coarsest error that the
+// table shows, with the slope of the method's order on the log-log axes.
+TEST(Plots, ReferenceLinesHaveTheMethodsSlopes) {
+    study::StudyRequest request;
+    std::string problem;
+    ASSERT_TRUE(study::ParseCommandLine({"0", "2", "1", "8", "16", "32", "64"}, request, problem)) << problem;
+    study::StudyResult result;
+    ASSERT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
+    const std::string script = study::GnuplotScript(request, result, study::PictureSetup{});
+    for (int method = 0; method < study::kMethodCount; ++method) {
+        const int order = study::TheoreticalOrder(method);
+        SCOPED_TRACE(order);
+        const auto points = Block(script, "$slope" + std::to_string(order));
+        ASSERT_EQ(points.size(), 2u) << script;
+        const double slope = std::log(static_cast<double>(points[1].second / points[0].second)) /
+                             std::log(static_cast<double>(points[1].first / points[0].first));
+        EXPECT_NEAR(slope, order, 1e-9);
+        // Through the first error shown, at m = 8.
+        const study::MethodError& error = result.refinements[0].errors[method];
+        ASSERT_FALSE(error.belowTable);
+        const long double h = std::fabs(result.refinements[0].h);
+        const long double through = points[0].second * std::pow(h / points[0].first, static_cast<long double>(order));
+        EXPECT_NEAR(static_cast<double>(through / error.error), 1, 1e-9);
+    }
+}
+
+study::StudyResult StudyOf(const std::vector<std::string>& words, study::StudyRequest& request) {
+    std::string problem;
+    EXPECT_TRUE(study::ParseCommandLine(words, request, problem)) << problem;
+    study::StudyResult result;
+    EXPECT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
+    return result;
+}
+
+// The solution's axes reach a little past the data on each side, a few
+// hundredths of its span: also where the values hardly change.
+TEST(Plots, SolutionAxesHaveAMarginOfAFewHundredthsOfTheSpan) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"0", "2", "1", "8"}, std::vector<std::string>{"0", "0.1", "1000", "8"}}) {
+        SCOPED_TRACE(words[1] + " " + words[2]);
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf(words, request);
+        study::PictureSetup png;
+        png.kind = study::PictureKind::Png;
+        const std::string script = study::GnuplotScript(request, result, png);
+        const std::vector<Range> x = RangesOf(script, "x"), y = RangesOf(script, "y");
+        ASSERT_FALSE(x.empty());
+        ASSERT_FALSE(y.empty());
+        long double low = 1e300L, high = -1e300L;
+        for (const char* block : {"$exact"}) {
+            for (const auto& point : Block(script, block)) low = std::fmin(low, point.second), high = std::fmax(high, point.second);
+        }
+        for (const auto& [axis, data] : {std::pair{x[0], Range{request.aValue, request.bValue}}, std::pair{y[0], Range{low, high}}}) {
+            const long double span = data.high - data.low;
+            EXPECT_GT(data.low - axis.low, 0.02L * span) << static_cast<double>(axis.low);
+            EXPECT_LT(data.low - axis.low, 0.1L * span) << static_cast<double>(axis.low);
+            EXPECT_GT(axis.high - data.high, 0.02L * span) << static_cast<double>(axis.high);
+            EXPECT_LT(axis.high - data.high, 0.1L * span) << static_cast<double>(axis.high);
+        }
+    }
+}
+
+// The key of the table's limit gives its value where every cell shows six
+// decimals to the digit, and says what it is where some cell shows fewer
+// (in gnuplot's quotes, where a quote is doubled).
+TEST(Plots, KeyOfTheTablesLimit) {
+    for (const auto& [y0, title] : {std::pair{"1", "table''s limit, 100 x 5e-7"},
+                                    std::pair{"1e20", "table''s limit, 100 x half its last digit"}}) {
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf({"0", "2", y0, "8", "16"}, request);
+        study::PictureSetup png;
+        png.kind = study::PictureKind::Png;
+        const std::string script = study::GnuplotScript(request, result, png);
+        EXPECT_NE(script.find("title '" + std::string(title) + "'"), std::string::npos) << y0;
     }
 }
 

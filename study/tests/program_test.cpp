@@ -21,8 +21,10 @@
 
 namespace {
 
+using study_test::RunOnTerminal;
 using study_test::RunStudyProgram;
 using study_test::StudyRun;
+using study_test::TerminalRun;
 
 std::vector<std::string> With(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--program", study_test::OdecomparePath()});
@@ -334,50 +336,31 @@ TEST(Program, TextPicturesHaveTheirSize) {
     ExpectEveryMark(pictures, 4);
 }
 
-struct TerminalRun {
-    std::string shown;
-    int status = -1;
-};
+// Where E, C and R meet, E and R stand a column beside C: also on an
+// interval around zero, and on one of negative x.
+TEST(Program, TextPicturesShowEveryMarkWhereverTheIntervalLies) {
+    REQUIRE_GNUPLOT();
+    for (const std::vector<std::string>& study :
+         {std::vector<std::string>{"-1", "1.25", "1000", "8", "16", "32"}, std::vector<std::string>{"-3", "-2", "1000", "8", "16", "32"}}) {
+        SCOPED_TRACE(study[0] + " " + study[1]);
+        std::vector<std::string> arguments = {"--terminal-plot"};
+        arguments.insert(arguments.end(), study.begin(), study.end());
+        const StudyRun run = RunStudyProgram(With(arguments));
+        ASSERT_EQ(run.status, 0) << run.error;
+        ExpectEveryMark(study_test::PicturesAtTheEnd(study_test::Lines(run.output), 32), 3);
+    }
+}
 
-// Runs the study on a pseudo-terminal of the given size (raw: the bytes as
-// written) until it and gnuplot have closed it.
-TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& path, int columns, int rows) {
-    TerminalRun run;
-    std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    int master = -1;
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    termios settings{};
-    cfmakeraw(&settings);
-    std::vector<std::string> environment = study_test::ChildEnvironment({"PATH=" + path});
-    const pid_t child = forkpty(&master, nullptr, &settings, &size);
-    if (child < 0) return run;
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd descriptor{master, POLLIN, 0};
-        if (poll(&descriptor, 1, 1000) <= 0) continue;
-        char buffer[4096];
-        const ssize_t count = read(master, buffer, sizeof buffer);
-        if (count <= 0) break;  // EIO once the study and gnuplot have closed the terminal
-        run.shown.append(buffer, static_cast<std::size_t>(count));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(master);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    return run;
+// y0 = 0: every value is 0, so the solution's axis has no span of its own,
+// and no error can be drawn on a log axis; the pictures come all the same.
+TEST(Program, PicturesOfTheZeroSolution) {
+    REQUIRE_GNUPLOT();
+    const StudyRun run = RunStudyProgram(With({"--terminal-plot", "0", "1", "0", "4", "8"}));
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.error, "");
+    const std::vector<study_test::TextPicture> pictures = study_test::PicturesAtTheEnd(study_test::Lines(run.output), 32);
+    ASSERT_EQ(pictures.size(), 2u) << run.output;
+    EXPECT_GT(study_test::CountOf(pictures[0].inside, 'E'), 0u) << pictures[0].inside;
 }
 
 struct TerminalCase {

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "study/command_line.h"
 #include "study/report.h"
 #include "study/tests/run_study.h"
 
@@ -125,6 +127,52 @@ TEST(ReportTable, ColumnsStayApartAndShowTheirValues) {
             }
         }
     }
+}
+
+// The summary's long lists of m wrap greedily within 79 columns, each
+// further line indented as far as the first line's text.
+TEST(ReportSummary, LongListsWrapWithinEightyColumns) {
+    study::StudyRequest request;
+    std::string problem;
+    ASSERT_TRUE(study::ParseCommandLine({"0", "1", "1e-30", "1"}, request, problem)) << problem;
+    request.stepCounts.clear();
+    std::vector<study::Refinement> refinements;
+    for (int m = 1000000; m < 1000000 + 60 * 7; m += 7) {
+        request.stepCounts.push_back(m);
+        study::Refinement refinement;
+        refinement.m = m;
+        refinement.h = 1.0L / m;
+        for (int method = 0; method < study::kMethodCount; ++method) {
+            study::MethodError& error = refinement.errors[method];
+            // Euler-Cauchy's cannot be measured, the others are below the table.
+            error.measured = method != study::kEulerCauchy;
+            error.error = 1e-30L;
+            error.threshold = 5e-5L;
+            error.belowTable = error.measured;
+        }
+        refinements.push_back(refinement);
+    }
+    const std::vector<std::string> lines = study_test::Lines(study::FormatReport(request, refinements));
+    std::size_t first = 0;
+    while (first < lines.size() && !lines[first].starts_with("  Euler:")) ++first;
+    ASSERT_LT(first, lines.size());
+    const std::size_t indent = lines[first].find_first_not_of(' ', 8);  // after "  Euler:"
+    std::size_t continued = 0;
+    for (std::size_t line = first; line + 1 < lines.size() && !lines[line + 1].starts_with("The problem"); ++line) {
+        const std::string& next = lines[line + 1];
+        SCOPED_TRACE(lines[line]);
+        EXPECT_LE(lines[line].size(), 79u);
+        if (next.starts_with("  ") && next[2] != ' ') continue;  // the next method's line
+        ++continued;
+        ASSERT_EQ(next.find_first_not_of(' '), indent) << next;
+        // A clause begins a line of its own; within one, the next line's
+        // first word would not have fitted on this line.
+        const std::string_view rest = std::string_view(next).substr(indent);
+        if (rest.starts_with("at m = ") || rest.starts_with("so the table")) continue;
+        const std::size_t word = rest.find(' ') == std::string_view::npos ? rest.size() : rest.find(' ');
+        EXPECT_GT(lines[line].size() + 1 + word, 79u) << next;
+    }
+    EXPECT_GT(continued, 12u);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,6 +51,45 @@ void RemoveTree(const std::string& path) {
 }  // namespace
 
 std::string OdecomparePath() { return ODECOMPARE_PROGRAM_PATH; }
+
+TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& path, int columns, int rows) {
+    TerminalRun run;
+    std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", OdecomparePath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    int master = -1;
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    termios settings{};
+    cfmakeraw(&settings);
+    std::vector<std::string> environment = ChildEnvironment({"PATH=" + path});
+    const pid_t child = forkpty(&master, nullptr, &settings, &size);
+    if (child < 0) return run;
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd descriptor{master, POLLIN, 0};
+        if (poll(&descriptor, 1, 1000) <= 0) continue;
+        char buffer[4096];
+        const ssize_t count = read(master, buffer, sizeof buffer);
+        if (count <= 0) break;  // EIO once the study and gnuplot have closed the terminal
+        run.shown.append(buffer, static_cast<std::size_t>(count));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
 
 StudyRun RunStudyProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                          const OutputTo& output) {

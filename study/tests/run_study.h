@@ -32,6 +32,17 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& enviro
 StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::string>& environment = {},
                     const OutputTo& output = {});
 
+// What a run on a pseudo-terminal showed, and its exit status.
+struct TerminalRun {
+    std::string shown;
+    int status = -1;
+};
+
+// Runs the built odecompare-study, with --program naming the build's
+// odecompare, on a pseudo-terminal of the given size (raw: the bytes as
+// written) until it and gnuplot have closed it; PATH is `path`.
+TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& path, int columns, int rows);
+
 // The same for the built odecompare-study.
 StudyRun RunStudyProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {}, const OutputTo& output = {});

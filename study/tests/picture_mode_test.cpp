@@ -1,0 +1,185 @@
+// The picture file that the companion writes is an ordinary file with the
+// mode that the user's umask gives a new file, whatever mode its temporary
+// file was made with; nothing else is left beside it, and the report's last
+// line says where it is.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/picture_file.h"
+#include "study/tests/run_study.h"
+
+namespace {
+
+// The smallest complete PNG, as printf writes it: the signature, an IHDR of
+// 13 bytes and an empty IEND, then the last byte of its CRC.
+constexpr const char* kPngButItsLastByte =
+    "\\211PNG\\r\\n\\032\\n\\000\\000\\000\\015IHDR\\000\\000\\000\\001\\000\\000\\000\\001\\010\\002"
+    "\\000\\000\\000\\220wS\\336\\000\\000\\000\\000IEND\\256B`";
+constexpr const char* kPngLastByte = "\\202";
+
+// A gnuplot that reads its script and writes that PNG at once.
+const std::string kPngGnuplot =
+    std::string("#!/bin/sh\ncat >/dev/null\nprintf '") + kPngButItsLastByte + kPngLastByte + "'\n";
+
+// Sets the umask for what this process starts, and puts it back.
+class UmaskFor {
+public:
+    explicit UmaskFor(mode_t mask) : previous_(umask(mask)) {}
+    ~UmaskFor() { umask(previous_); }
+    UmaskFor(const UmaskFor&) = delete;
+    UmaskFor& operator=(const UmaskFor&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+TEST(PictureFile, ModeIsTheUmasksAndNothingIsLeftBeside) {
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot", kPngGnuplot);
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")};
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{027}, mode_t{0}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        study_test::ScratchDirectory pictures;
+        const std::string target = pictures.Path() + "/study.png";
+        study_test::StudyRun run;
+        {
+            const UmaskFor umaskFor(mask);
+            run = study_test::RunStudyProgram(
+                {"--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4", "8"}, environment);
+        }
+        ASSERT_EQ(run.status, 0) << run.error;
+        struct stat status {};
+        ASSERT_EQ(stat(target.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(pictures.Entries(), std::vector<std::string>{"study.png"});
+        // The report, an empty line, and where the pictures are: the last line.
+        EXPECT_TRUE(run.output.ends_with("what the table can show.\n\nPictures: " + target + "\n")) << run.output;
+    }
+}
+
+// gnuplot's picture comes through a pipe in pieces of any size, down to a
+// single byte: here its last byte comes a while after the rest.
+TEST(PictureFile, PictureThatComesInPieces) {
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot", std::string("#!/bin/sh\ncat >/dev/null\nprintf '") +
+                                                          kPngButItsLastByte + "'\nsleep 0.3\nprintf '" + kPngLastByte +
+                                                          "'\n");
+    const char* path = std::getenv("PATH");
+    study_test::ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const study_test::StudyRun run =
+        study_test::RunStudyProgram({"--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4"},
+                                    {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")});
+    ASSERT_EQ(run.status, 0) << run.error;
+    const std::string picture = study_test::ReadFile(target);
+    EXPECT_EQ(picture.size(), 8u + 25u + 12u);
+    EXPECT_EQ(picture.substr(picture.size() - 4), "\xae\x42\x60\x82");
+}
+
+// Whether bytes written to a file make a complete picture of the kind.
+bool Complete(const std::string& bytes, bool png) {
+    study_test::ScratchDirectory scratch;
+    const std::string path = scratch.Path() + "/picture";
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    EXPECT_GE(descriptor, 0);
+    EXPECT_EQ(write(descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const bool complete = png ? study::IsCompletePng(descriptor) : study::IsCompleteSvg(descriptor);
+    close(descriptor);
+    return complete;
+}
+
+std::string BigEndian(unsigned long value) {
+    return {static_cast<char>(value >> 24 & 0xFF), static_cast<char>(value >> 16 & 0xFF), static_cast<char>(value >> 8 & 0xFF),
+            static_cast<char>(value & 0xFF)};
+}
+
+// A chunk: its length, type, data and a CRC (which is not checked).
+std::string Chunk(const std::string& type, const std::string& data) { return BigEndian(data.size()) + type + data + "CRC!"; }
+
+TEST(PictureFile, WhatMakesACompletePicture) {
+    const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    const std::string header = Chunk("IHDR", std::string(13, '\1'));
+    const std::string end = Chunk("IEND", "");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool complete;
+    } pngs[] = {
+        {"the smallest", signature + header + end, true},
+        {"with data", signature + header + Chunk("IDAT", std::string(70000, 'x')) + end, true},
+        // A chunk of 16 MiB: every byte of its length counts.
+        {"a chunk of 2^24 bytes", signature + header + Chunk("IDAT", std::string(1ul << 24, 'x')) + end, true},
+        {"no IEND", signature + header, false},
+        {"cut in its last chunk", (signature + header + end).substr(0, 8 + 25 + 11), false},
+        {"a byte after IEND", signature + header + end + "x", false},
+        {"IHDR not first", signature + Chunk("IDAT", "x") + header + end, false},
+        {"IHDR of 12 bytes", signature + Chunk("IHDR", std::string(12, '\1')) + end, false},
+        {"a length beyond the end", signature + header + BigEndian(1000) + "IDAT" + "x" + end, false},
+        {"no signature", header + end, false},
+        {"empty", "", false},
+    };
+    for (const auto& png : pngs) EXPECT_EQ(Complete(png.bytes, true), png.complete) << png.name;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool complete;
+    } svgs[] = {
+        {"with its declaration", "<?xml version=\"1.0\"?>\n<svg width=\"9\">\n</svg>\n", true},
+        {"blanks around it", " \t\r\n<?xml version=\"1.0\"?>\n<svg>\n</svg>\n\n ", true},
+        {"a doctype and a comment first", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- drawn -->\n<svg></svg>", true},
+        {"the root alone", "<svg></svg>", true},
+        {"another element first", "<?xml version=\"1.0\"?>\n<html><svg></svg>", false},
+        {"not closed", "<?xml version=\"1.0\"?>\n<svg>\n<g>\n", false},
+        {"text after it", "<svg></svg>\ngarbage", false},
+        {"no root", "<?xml version=\"1.0\"?>\n", false},
+        {"only blanks", "  \n", false},
+        {"empty", "", false},
+    };
+    for (const auto& svg : svgs) EXPECT_EQ(Complete(svg.bytes, false), svg.complete) << svg.name;
+}
+
+// Standard output that takes the report but not the line after it that
+// says where the pictures are (a file size limit, SIGXFSZ ignored): the
+// report could not be written whole, status 1.
+TEST(PictureFile, LineThatSaysWhereThatCannotBeWritten) {
+    if (std::string(PYTHON_PROGRAM).empty()) {
+        if (study_test::InContinuousIntegration()) FAIL() << "no Python in CI to set the limit";
+        GTEST_SKIP() << "no Python here to set the limit";
+    }
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot", kPngGnuplot);
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")};
+    study_test::ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const std::vector<std::string> study = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "-o", target,
+                                            "0", "1", "1", "4", "8"};
+    const study_test::StudyRun whole = study_test::RunProcess(study, environment);
+    ASSERT_EQ(whole.status, 0) << whole.error;
+    const std::string line = "\nPictures: " + target + "\n";
+    ASSERT_TRUE(whole.output.ends_with(line));
+    // Room for the report and half the line.
+    const std::size_t room = whole.output.size() - line.size() / 2;
+    std::vector<std::string> limited = {PYTHON_PROGRAM, "-c",
+                                        "import os, resource, signal, sys\n"
+                                        "resource.setrlimit(resource.RLIMIT_FSIZE, (int(sys.argv[1]), int(sys.argv[1])))\n"
+                                        "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+                                        "os.execv(sys.argv[2], sys.argv[2:])\n",
+                                        std::to_string(room)};
+    limited.insert(limited.end(), study.begin(), study.end());
+    const study_test::StudyRun run = study_test::RunProcess(limited, environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "odecompare-study: cannot write the report to standard output: File too large\n");
+    EXPECT_EQ(run.output.size(), room);
+}
+
+}  // namespace
