@@ -39,6 +39,18 @@ struct IntegerCase {
     Bits bits;
 };
 
+struct OrderCase {
+    Bits x;
+    Bits y;
+    char order;  // '<', '=', '>' or '?' for unordered
+};
+
+struct SignCase {
+    Bits value;
+    Bits negated;
+    Bits absolute;
+};
+
 #include "software_real_cases.inc"
 
 SoftwareReal Apply(char operation, SoftwareReal x, SoftwareReal y) {
@@ -59,6 +71,23 @@ TEST(SoftwareReal, OperationsAreRoundedOnceToNearestEven) {
 
 TEST(SoftwareReal, IntegersConvertExactly) {
     for (const IntegerCase& c : kIntegerCases) EXPECT_EQ(BitsOf(SoftwareReal(c.value)), c.bits) << c.value;
+}
+
+TEST(SoftwareReal, ComparisonsAndSignsFollowTheTable) {
+    for (const OrderCase& c : kOrderCases) {
+        const SoftwareReal x = FromBits(c.x), y = FromBits(c.y);
+        const bool less = c.order == '<', equal = c.order == '=', greater = c.order == '>';
+        EXPECT_EQ(x == y, equal) << c.x << " == " << c.y;
+        EXPECT_EQ(x != y, !equal) << c.x << " != " << c.y;
+        EXPECT_EQ(x < y, less) << c.x << " < " << c.y;
+        EXPECT_EQ(x <= y, less || equal) << c.x << " <= " << c.y;
+        EXPECT_EQ(x > y, greater) << c.x << " > " << c.y;
+        EXPECT_EQ(x >= y, greater || equal) << c.x << " >= " << c.y;
+    }
+    for (const SignCase& c : kSignCases) {
+        EXPECT_EQ(BitsOf(-FromBits(c.value)), c.negated) << c.value;
+        EXPECT_EQ(BitsOf(Abs(FromBits(c.value))), c.absolute) << c.value;
+    }
 }
 
 constexpr Bits kPlusZero{0x0000, 0}, kMinusZero{0x8000, 0};

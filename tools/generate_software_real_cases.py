@@ -7,16 +7,21 @@ rounded to the format by its definition: the nearest value of the form
 n * 2^(E - 63) with E = max(floor(log2 |v|), -16382) and n below 2^64, ties
 to the even n; an n of 2^64 carries into the next binade; beyond the largest
 finite value an infinity.  Signs of exact zeros, infinities and the invalid
-operations follow IEEE 754 (rounding to nearest) and the x87's default NaN.
+operations follow IEEE 754 (rounding to nearest) and the x87's default NaN;
+a NaN operand gives the NaN that the x87 chooses.  Comparisons follow IEEE
+754's order (a NaN unordered, the zeros equal); negation and the absolute
+value change the sign bit alone.
 
     python3 tools/generate_software_real_cases.py > tests/software_real_cases.inc
 """
 
+import random
 from fractions import Fraction
 
 BIAS = 16383
 MIN_EXPONENT = 1 - BIAS  # of the least normal, and the denormals' scale
 INTEGER_BIT = 1 << 63
+QUIET_BIT = 1 << 62
 INFINITY = "inf"
 NAN = "nan"
 DEFAULT_NAN = (0xFFFF, 0xC000000000000000)
@@ -84,11 +89,26 @@ def exact(fraction):
     return bits
 
 
+def propagate_nan(x, y):
+    """The x87's result of an operation on a NaN: that NaN made quiet; of two,
+    the one with the larger significand, on equal significands the positive
+    one.  A subtraction keeps the NaN's own sign."""
+    x_nan, y_nan = decode(x) == NAN, decode(y) == NAN
+    if x_nan and y_nan:
+        if x[1] == y[1]:
+            chosen = (0x7FFF | (x[0] & y[0] & 0x8000), x[1])
+        else:
+            chosen = x if x[1] > y[1] else y
+    else:
+        chosen = x if x_nan else y
+    return (chosen[0], chosen[1] | QUIET_BIT)
+
+
 def compute(op, x, y):
     """The rounded result of x op y, by IEEE 754's rules."""
     a, b = decode(x), decode(y)
     if a == NAN or b == NAN:
-        raise ValueError("no NaN operands in the table")
+        return propagate_nan(x, y)
     if op == "-":
         b = (-b[0], b[1]) if isinstance(b[1], str) else (-b[0], not b[1])
         op = "+"
@@ -307,6 +327,225 @@ OPERATIONS = [
     ("-inf / inf", MINUS_INFINITY, "/", PLUS_INFINITY),
 ]
 
+# Operands with every bit of their significands in play, drawn with a fixed
+# seed: the carries between the wide arithmetic's 32-bit halves and digits,
+# and the bits that shifts move between words, for each kind of operation.
+RANDOM = random.Random(20270103)
+
+
+def drawn(exponent, sign=None):
+    """A finite value of that exponent field (0 for a denormal) with a drawn
+    significand and sign."""
+    negative = RANDOM.getrandbits(1) if sign is None else sign
+    significand = RANDOM.getrandbits(64)
+    significand = significand & ~INTEGER_BIT if exponent == 0 else significand | INTEGER_BIT
+    return ((0x8000 if negative else 0) | exponent, significand)
+
+
+for distance in (0, 1, 2, 31, 32, 33, 62, 63, 64, 65, 66, 127, 128, 129, 300):
+    for op in "+-":
+        x_exponent = RANDOM.randrange(0x3000, 0x5000)
+        OPERATIONS.append(("drawn operands %d binades apart: x %s y" % (distance, op), drawn(x_exponent), op,
+                           drawn(x_exponent - distance)))
+for _ in range(12):  # same signs and large significands: the sum carries out
+    x_exponent, distance = RANDOM.randrange(0x3000, 0x5000), RANDOM.choice((0, 1, 2, 40, 63))
+    x = (x_exponent, (2**64 - 1) ^ RANDOM.getrandbits(20))
+    OPERATIONS.append(("a drawn sum that carries out", x, "+", drawn(x_exponent - distance, 0)))
+for op in "*/":
+    for _ in range(16):
+        OPERATIONS.append(("drawn normal operands: x %s y" % op, drawn(RANDOM.randrange(0x2000, 0x6000)), op,
+                           drawn(RANDOM.randrange(0x2000, 0x6000))))
+    # Results below the normal range, shifted there by 1 to 70 bits.
+    for _ in range(16):
+        shift = RANDOM.randrange(1, 71)
+        x_exponent = RANDOM.randrange(0x1000, 0x2000)
+        y_exponent = 1 - shift - x_exponent + BIAS if op == "*" else x_exponent + shift - 1 + BIAS
+        OPERATIONS.append(("drawn operands of a result below the normal range: x %s y" % op, drawn(x_exponent), op,
+                           drawn(y_exponent)))
+for op in "+-*/":  # a denormal operand with a normal one of a low binade
+    for _ in range(6):
+        OPERATIONS.append(("a drawn denormal and a drawn low normal: x %s y" % op, drawn(RANDOM.randrange(1, 70)), op,
+                           drawn(0)))
+    OPERATIONS.append(("two drawn denormals: x %s y" % op, drawn(0), op, drawn(0)))
+
+
+def bits_of(exponent, significand, negative=False):
+    return ((0x8000 if negative else 0) | exponent, significand)
+
+
+def dividend_of_quotient(quotient, below_half):
+    """Significands a >= b whose quotient a * 2^63 / b is `quotient` with a
+    nonzero remainder r, r < b - r or not as asked (None: either)."""
+    while True:
+        b = INTEGER_BIT | RANDOM.getrandbits(63)
+        remainder = (-quotient * b) % INTEGER_BIT  # makes quotient * b + r a multiple of 2^63
+        if remainder != 0 and (below_half is None or (remainder < b - remainder) == below_half):
+            return (quotient * b + remainder) >> 63, b
+
+
+# Results below the normal range, shifted right by `shift` bits there, whose
+# dropped bits are exactly a half but for a nonzero bit further down, with
+# an even significand kept: only that bit, kept sticky, takes them up.  A
+# product of 2^63 + 1 and 2^63 + 2^(shift-1) - 1 is normalized to the 128-bit
+# 2^127 + 2^64 (2^63 + 2^(shift-1)) + 2^shift - 2: the half in the high word,
+# the sticky bits in the low one.
+for shift in (2, 3, 32, 33, 63):
+    x = bits_of(0x2000, INTEGER_BIT + 1)
+    y = bits_of(1 - shift - 0x2000 + BIAS, INTEGER_BIT + 2 ** (shift - 1) - 1)  # the product's exponent 1 - shift
+    OPERATIONS.append(("a denormal product just above a tie at a shift of %d: up" % shift, x, "*", y))
+# The same for quotients, whose bits beyond the 64 of the quotient are only
+# the remainder's: the quotient 2^63 + 2 shifted by 2 bits, and 2^63 + 1 by
+# 64 (its last bit is that of the half, and the remainder's makes it more).
+for quotient, shift, below_half in ((INTEGER_BIT + 2, 2, True), (INTEGER_BIT + 1, 64, True),
+                                    (INTEGER_BIT + 1, 64, False)):
+    a, b = dividend_of_quotient(quotient, below_half)
+    x_exponent = 0x0100
+    what = "a denormal quotient just above a tie at a shift of %d, the remainder %s half the divisor: up" % (
+        shift, "below" if below_half else "above")
+    OPERATIONS.append((what, bits_of(x_exponent, a),
+                       "/", bits_of(x_exponent - (1 - shift) + BIAS, b)))
+# A quotient whose remainder is one below the divisor: (2^64 - 2) * 2^64 is
+# 2^64 - 2 times 2^64 - 1, and 2^64 - 2 over.
+OPERATIONS.append(("a quotient whose remainder is one below the divisor", bits_of(0x3FFF, 2**64 - 2), "/",
+                   bits_of(0x3FFF, 2**64 - 1)))
+
+# A product normalized without a shift whose low word is 3 and whose high
+# word ends in the bits 01, shifted right by 1 below the normal range: the
+# half in the high word's last bit, and the low word's last bit both kept
+# (in the new last bit) and sticky: up.
+PRODUCT_LOW_WORD_3 = (0xFB2370FA0A097C97, 0x89C4E40C41554975)
+assert PRODUCT_LOW_WORD_3[0] * PRODUCT_LOW_WORD_3[1] % 2**66 == 2**64 + 3
+assert PRODUCT_LOW_WORD_3[0] * PRODUCT_LOW_WORD_3[1] >= 2**127
+OPERATIONS.append(("a denormal product at a shift of 1 whose last bit kept is also sticky: up",
+                   bits_of(0x2000, PRODUCT_LOW_WORD_3[0]), "*", bits_of(BIAS - 1 - 0x2000, PRODUCT_LOW_WORD_3[1])))
+# A product whose 128 bits are 5 * 2^125 + L, L a nonzero multiple of 4
+# below 2^62, shifted right by 62 bits below the normal range: the high word
+# gives the even 2 and exactly a half, and L, all of it dropped, is the
+# sticky part.
+PRODUCT_HALF_AT_62 = (0xE6E634942F45E678, 0xB164B585508E1C9F)
+PRODUCT_HALF_AT_62_LOW = PRODUCT_HALF_AT_62[0] * PRODUCT_HALF_AT_62[1] - 5 * 2**125
+assert 4 <= PRODUCT_HALF_AT_62_LOW < 2**62 and PRODUCT_HALF_AT_62_LOW % 4 == 0
+OPERATIONS.append(("a denormal product just above a tie at a shift of 62, the sticky bits in the low word: up",
+                   bits_of(0x2000, PRODUCT_HALF_AT_62[0]), "*", bits_of(BIAS - 62 - 0x2000, PRODUCT_HALF_AT_62[1])))
+# Significands a < b, b odd, whose remainder of a * 2^64 over b is (b - 1) / 2:
+# 1 / (2b) of an ulp below a tie, for the dividend taken as a * 2^64.
+QUOTIENT_BELOW_TIE_A_BELOW_B = (0x86DECED39994C256, 0xB2899387269E0D37)
+assert (QUOTIENT_BELOW_TIE_A_BELOW_B[0] << 64) % QUOTIENT_BELOW_TIE_A_BELOW_B[1] == QUOTIENT_BELOW_TIE_A_BELOW_B[1] // 2
+OPERATIONS.append(("a quotient 1/(2b) of an ulp below a tie, a < b: down", bits_of(0x3FFF, QUOTIENT_BELOW_TIE_A_BELOW_B[0]),
+                   "/", bits_of(0x3FFF, QUOTIENT_BELOW_TIE_A_BELOW_B[1])))
+OPERATIONS.extend([
+    # The subtrahend's last bit, aligned by one, is a half below the last
+    # place, borrowed from an even significand: a tie, kept.
+    ("an inline difference on a tie, the even significand kept", bits_of(0x3FFF, 0xE000000000000001), "-",
+     bits_of(0x3FFE, 0x8000000000000001)),
+    # Aligned by 65 bits, the subtrahend's last two bits are the last one
+    # kept and a sticky one: just above the half, so just below the tie.
+    ("1 - 2^-65 (1 + 3 * 2^-63): just below a tie, down", ONE, "-", exact(TWO**-65 * (1 + 3 * TWO**-63))),
+])
+
+# Sums of a normal and a denormal operand that carry out of the significand
+# (out of line: only a denormal operand takes a carrying sum there): the bit
+# shifted out is a half, with the operand's bits beyond it or none.
+LOW_NORMAL_ALL_ONES = bits_of(0x0001, 2**64 - 1)
+OPERATIONS.extend([
+    ("a normal + a denormal that carries: a tie to the even", LOW_NORMAL_ALL_ONES, "+", (0x0000, 2)),
+    ("a normal + a denormal that carries: a tie up to the even", LOW_NORMAL_ALL_ONES, "+", (0x0000, 4)),
+    ("a normal + a denormal that carries: below a half", bits_of(0x0001, 2**64 - 2), "+", (0x0000, 2)),
+    ("a normal + a denormal aligned by one bit that carries: above a half", bits_of(0x0002, 2**64 - 1), "+",
+     (0x0000, 5)),
+    ("a normal + a denormal aligned by two bits that carries: above a half", bits_of(0x0003, 2**64 - 4), "+",
+     (0x0000, 0x15)),
+    ("a normal + a denormal aligned by 63 bits that carries", bits_of(0x0040, 2**64 - 1), "+",
+     (0x0000, 0x7FFFFFFFFFFFFFFF)),
+    ("-(a normal) - a denormal that carries: a tie to the even", negate(LOW_NORMAL_ALL_ONES), "-", (0x0000, 2)),
+])
+# Inline sums that carry, with the bit the carry shifts out and the aligned
+# operand's bits beyond: each decides between the even neighbour and the one
+# above.
+OPERATIONS.extend([
+    ("a carrying sum above a half, the kept significand even", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFE, INTEGER_BIT + 3)),
+    ("a carrying sum on a half, the kept significand even", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFF, INTEGER_BIT + 5)),
+    ("a carrying sum on a half, the kept significand odd", bits_of(0x3FFF, 2**64 - 2), "+",
+     bits_of(0x3FFF, INTEGER_BIT + 5)),
+    ("a carrying sum below a half by the aligned bits", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFD, INTEGER_BIT + 2)),
+    ("a carrying sum above a half by the aligned bits", bits_of(0x3FFF, 2**64 - 4), "+",
+     bits_of(0x3FFD, INTEGER_BIT + 0xB)),
+    ("a carrying sum of operands 63 binades apart", bits_of(0x3FFF, 2**64 - 1), "+", bits_of(0x3FC0, 2**64 - 1)),
+])
+# Cancellations that leave few bits: the shift left to normalize by 63, by
+# 64, and by more than 64.
+OPERATIONS.extend([
+    ("(1 + 2^-63) - 1 leaves the last bit", exact(1 + TWO**-63), "-", ONE),
+    ("(1 + 2^-62) - (1 + 2^-63) leaves the last bit", exact(1 + TWO**-62), "-", exact(1 + TWO**-63)),
+    ("(2 - 2^-63) - (2 - 2^-62) leaves the last bit", exact(2 - TWO**-63), "-", exact(2 - TWO**-62)),
+    ("-(1 + 2^-63) + 1 leaves the last bit, negative", exact(-1 - TWO**-63), "+", ONE),
+    ("a difference of low normals below the normal range with 63 bits to go", bits_of(0x0001, INTEGER_BIT + 1), "-",
+     LEAST_NORMAL),
+    # The same cancellation as 1 - (1 - 2^-64), 64 binades above the least
+    # normal: a high word of zeros, a shift left by 64, and a result just
+    # normal.
+    ("a cancellation to the least normal that leaves the bit below the last", bits_of(0x0041, INTEGER_BIT), "-",
+     bits_of(0x0040, 2**64 - 1)),
+])
+# The sign of each exact result of each operation, for each pair of signs.
+for x_value, y_value in ((3, Fraction(3, 2)), (Fraction(3, 2), 3)):
+    for x_sign in (1, -1):
+        for y_sign in (1, -1):
+            for op in "+-*/":
+                OPERATIONS.append(("exact: %s %s %s" % (x_sign * x_value, op, y_sign * y_value),
+                                   exact(x_sign * x_value), op, exact(y_sign * y_value)))
+
+QUIET_NAN = (0x7FFF, 0xC000000000000001)
+MINUS_QUIET_NAN = (0xFFFF, 0xC000000000000001)
+LARGER_QUIET_NAN = (0x7FFF, 0xC000000000000002)
+SIGNALING_NAN = (0x7FFF, 0x8000000000000003)
+
+# Every operation on every pair of these: the rules of zeros, infinities and
+# NaNs (which operand's NaN, made quiet, with which sign), with a finite and
+# a denormal operand among them.
+SPECIAL_OPERANDS = [
+    ("+0", PLUS_ZERO), ("-0", MINUS_ZERO), ("+inf", PLUS_INFINITY), ("-inf", MINUS_INFINITY),
+    ("5", value(5)), ("-least denormal", negate(LEAST_DENORMAL)), ("-largest finite", negate(MAX_FINITE)),
+    ("NaN", QUIET_NAN), ("-NaN", MINUS_QUIET_NAN), ("larger NaN", LARGER_QUIET_NAN),
+    ("signaling NaN", SIGNALING_NAN),
+]
+for x_name, x in SPECIAL_OPERANDS:
+    for y_name, y in SPECIAL_OPERANDS:
+        for op in "+-*/":
+            OPERATIONS.append(("special operands: %s %s %s" % (x_name, op, y_name), x, op, y))
+
+# Every comparison of every pair of these, and their negations and absolute
+# values: each sign against each, zeros of both signs, the exponent before
+# the significand, the significand alone, and NaNs unordered.
+ORDERED_VALUES = [
+    MINUS_INFINITY, negate(MAX_FINITE), value(-2), exact(Fraction(-3, 2)), value(-1), negate(LEAST_DENORMAL),
+    MINUS_ZERO, PLUS_ZERO, LEAST_DENORMAL, LARGEST_DENORMAL, LEAST_NORMAL, ONE, exact(1 + TWO**-63), value(2),
+    MAX_FINITE, PLUS_INFINITY, QUIET_NAN, DEFAULT_NAN,
+]
+
+
+def rank(bits):
+    """A key that orders values as IEEE 754 does (the zeros equal), or None
+    for a NaN."""
+    decoded = decode(bits)
+    if decoded == NAN:
+        return None
+    if isinstance(decoded[1], str):
+        return (decoded[0], Fraction(0))
+    return (0, decoded[0])
+
+
+def order(x, y):
+    """'<', '=', '>' or '?' (unordered) for x against y."""
+    x_rank, y_rank = rank(x), rank(y)
+    if x_rank is None or y_rank is None:
+        return "?"
+    return "<" if x_rank < y_rank else "=" if x_rank == y_rank else ">"
+
+
 # Conversions of 32-bit integers: the exact values.
 INTEGERS = [0, 1, -1, 2, 6, 10, -10, 1000000, 2**31 - 1, -(2**31 - 1), -(2**31), 2**30, 12345678]
 
@@ -317,13 +556,27 @@ def hex_bits(bits):
 
 def main():
     print("// Generated by tools/generate_software_real_cases.py: each result is the")
-    print("// exact rational result rounded by the format's definition.  Do not edit.")
+    print("// exact rational result rounded by the format's definition, or the NaN")
+    print("// that the x87 chooses.  Do not edit.")
     print()
     print("// {what it checks, x, operation, y, x op y}")
     print("constexpr OperationCase kOperationCases[] = {")
     for description, x, op, y in OPERATIONS:
         result = compute(op, x, y)
         print('    {"%s", {%s}, \'%s\', {%s}, {%s}},' % (description, hex_bits(x), op, hex_bits(y), hex_bits(result)))
+    print("};")
+    print()
+    print("// {x, y, how x compares with y: '<', '=', '>' or '?' (unordered)}")
+    print("constexpr OrderCase kOrderCases[] = {")
+    for x in ORDERED_VALUES:
+        for y in ORDERED_VALUES:
+            print("    {{%s}, {%s}, '%s'}," % (hex_bits(x), hex_bits(y), order(x, y)))
+    print("};")
+    print()
+    print("// {x, -x, |x|}: the sign bit alone changes")
+    print("constexpr SignCase kSignCases[] = {")
+    for x in ORDERED_VALUES + [negate(v) for v in (QUIET_NAN, DEFAULT_NAN)]:
+        print("    {{%s}, {%s}, {%s}}," % (hex_bits(x), hex_bits(negate(x)), hex_bits((x[0] & 0x7FFF, x[1]))))
     print("};")
     print()
     print("// {integer, its value}")

@@ -14,7 +14,7 @@ DESCRIPTION = "the software real's planted faults against its table of exact cas
 CONFIGURE = []
 TARGETS = ["unit_tests", "software_real_portable_tests"]
 TEST = ["ctest", "--output-on-failure", "-R",
-        r"^(portable\.)?SoftwareReal\.(OperationsAreRoundedOnceToNearestEven|IntegersConvertExactly)$"]
+        r"^(portable\.)?SoftwareReal\.(OperationsAreRoundedOnceToNearestEven|IntegersConvertExactly|ComparisonsAndSignsFollowTheTable)$"]
 
 HEADER = "console/software_real.h"
 

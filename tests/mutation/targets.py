@@ -41,7 +41,7 @@ BUILDS = {
         "configure": [],
         "targets": ["unit_tests", "software_real_portable_tests"],
         "full": ["ctest", "-R",
-                 r"^(portable\.)?SoftwareReal\.(OperationsAreRoundedOnceToNearestEven|IntegersConvertExactly)$"],
+                 r"^(portable\.)?SoftwareReal\.(OperationsAreRoundedOnceToNearestEven|IntegersConvertExactly|ComparisonsAndSignsFollowTheTable)$"],
     },
 }
 
