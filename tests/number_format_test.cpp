@@ -125,6 +125,55 @@ TEST(NumberFormatTest, ScientificFrom2To120) {
     CheckCases(cases, std::size(cases));
 }
 
+// Every count of decimals from 0 to 18 rounds at its own digit of the string
+// (v below 10 is not scaled): a string of mixed digits, one whose carry runs
+// into a new leading digit up to 7 decimals, and one of a value below 1.
+TEST(NumberFormatTest, EveryCountOfDecimalsRoundsAtItsOwnDigit) {
+    struct DecimalsCase {
+        Real value;
+        const char* expected[19];  // with 0, 1, ..., 18 decimals
+    };
+    const DecimalsCase cases[] = {
+        // 1.9522348571292029...: string 195223485712920298.
+        {0xF9E2D4F0BD96A043p-63_r,
+         {"2", "2.0", "1.95", "1.952", "1.9522", "1.95223", "1.952235", "1.9522349", "1.95223486", "1.952234857",
+          "1.9522348571", "1.95223485713", "1.952234857129", "1.9522348571292", "1.95223485712920",
+          "1.952234857129203", "1.9522348571292030", "1.95223485712920298", "1.952234857129202980"}},
+        // 9.99999996 (nearest): string 999999996000000000.
+        {0x9FFFFFF543388EE8p-60_r,
+         {"10", "10.0", "10.00", "10.000", "10.0000", "10.00000", "10.000000", "10.0000000", "9.99999996",
+          "9.999999960", "9.9999999600", "9.99999996000", "9.999999960000", "9.9999999600000", "9.99999996000000",
+          "9.999999960000000", "9.9999999600000000", "9.99999996000000000", "9.999999960000000000"}},
+        // 0.0123456789012345678 (nearest): string 001234567890123457.
+        {0xCA4587C82C8F2D17p-70_r,
+         {"0", "0.0", "0.01", "0.012", "0.0123", "0.01235", "0.012346", "0.0123457", "0.01234568", "0.012345679",
+          "0.0123456789", "0.01234567890", "0.012345678901", "0.0123456789012", "0.01234567890123",
+          "0.012345678901235", "0.0123456789012346", "0.01234567890123457", "0.012345678901234570"}},
+    };
+    for (const DecimalsCase& c : cases) {
+        for (int decimals = 0; decimals <= 18; ++decimals) {
+            EXPECT_EQ(Format(c.value, 0, decimals), c.expected[decimals]) << decimals << " decimals";
+            EXPECT_EQ(Format(-c.value, 0, decimals), std::string("-") + c.expected[decimals]) << decimals << " decimals";
+        }
+    }
+}
+
+// The scaling's steps are those of the rule, s = floor(j * 19728 / 65536):
+// at j = 196, 392, 588 a factor one smaller would take one step of 10^(s - 1)
+// instead of 10^s, and at j = 289, 485 one larger would take 10^(s + 1) then
+// another; each rounds the 18th digit another way.  18 digits at width 26,
+// worked in exact rationals with every step's rounding.
+TEST(NumberFormatTest, ScalingStepsFollowTheRule) {
+    const FormatCase cases[] = {
+        {0x951D7A6A6B0A18E8p+133_r, 26, 6, " 1.17001370199727882E+0059"},
+        {0xF77565F126E87555p+329_r, 26, 6, " 1.95007295378532142E+0118"},
+        {0xBD7D9634774B15D7p+525_r, 26, 6, " 1.49973694540257672E+0177"},
+        {0x98EF627ADF2A8B79p+226_r, 26, 6, " 1.18840901749569117E+0087"},
+        {0x87CBB822218E0B7Bp+422_r, 26, 6, " 1.05980068591023872E+0146"},
+    };
+    CheckCases(cases, std::size(cases));
+}
+
 TEST(NumberFormatTest, InfinitiesAreRightAligned) {
     const Real inf = kInfinity;
     const FormatCase cases[] = {

@@ -70,6 +70,11 @@ TEST(ScaleByPowerOfTenTest, FromMagnitude5120UpInfinityOrZeroWhateverTheValue) {
         {1.0_r, -5120, 0.0_r},
         {1e4000_r, -5120, 0.0_r},  // 10^-1120 would not underflow
         {1.0_r, std::numeric_limits<std::int64_t>::min(), 0.0_r},
+        // Just below the rule, the product of the three rounded factors
+        // 10^31, 10^480, 10^4608 (each step rounded, in exact rationals):
+        // about 10^1119 and 10^-1119.
+        {1e-4000_r, 5119, RealFromBits(0x4E84, 0x96E8C9C0A347F3A6)},
+        {1e4000_r, -5119, RealFromBits(0x3179, 0xD92312ED154E7C68)},
     };
     for (const ScaleCase& c : cases)
         EXPECT_EQ(BitsOf(ScaleByPowerOfTen(c.value, c.n)), BitsOf(c.expected))

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -122,6 +123,73 @@ bool FeedAndDrain(int inputEnd, const std::string& input, int outputEnd, std::st
     return true;
 }
 
+constexpr auto kPromptLimit = std::chrono::seconds(10);
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Gives the lines of `input` into `inputEnd` one by one, each once `output`
+// (what has been read so far from `outputEnd`, a pipe or the output file)
+// ends with its prompt; then reads a pipe to its end.  Both are closed at the
+// end.  Returns the number of lines given; stops early when a prompt is not
+// written in time.
+// The processor time that process `child` has taken so far, in clock ticks
+// (user and system, fields 14 and 15 of /proc/PID/stat); 0 where unknown.
+long ProcessorTicks(pid_t child) {
+    std::ifstream file("/proc/" + std::to_string(child) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t name = stat.rfind(')');  // the command's name may hold blanks
+    if (name == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) user = std::atol(field.c_str());
+        if (number == 15) system = std::atol(field.c_str());
+    }
+    return user + system;
+}
+
+std::size_t AnswerAfterPrompts(pid_t child, const ProcessSetup& setup, int inputEnd, int outputEnd, bool outputIsPipe,
+                               std::string& output, long& pausedTicks) {
+    const std::string& input = setup.input;
+    const std::vector<std::string>& prompts = setup.awaitedPrompts;
+    std::vector<std::string> lines;
+    for (std::size_t position = 0; position < input.size();) {
+        std::size_t end = input.find('\n', position);
+        end = end == std::string::npos ? input.size() : end + 1;
+        lines.push_back(input.substr(position, end - position));
+        position = end;
+    }
+    std::size_t given = 0;
+    auto deadline = Clock::now() + kPromptLimit;
+    while (Clock::now() < deadline && (given < lines.size() || outputIsPipe)) {
+        if (given < lines.size() && given < prompts.size() && EndsWith(output, prompts[given])) {
+            if (given < setup.pausedAnswers) {
+                const long before = ProcessorTicks(child);
+                usleep(static_cast<useconds_t>(setup.answerPauseMilliseconds) * 1000);
+                pausedTicks += ProcessorTicks(child) - before;
+            }
+            // The program may have ended already: the rest is not taken (EPIPE).
+            if (write(inputEnd, lines[given].data(), lines[given].size()) < 0) given = lines.size();
+            else ++given;
+            deadline = Clock::now() + (given < lines.size() ? kPromptLimit : kPipeRunLimit);
+            continue;
+        }
+        pollfd ready{outputEnd, POLLIN, 0};
+        if (outputIsPipe && poll(&ready, 1, 5) <= 0) continue;
+        char piece[kReadPiece];
+        const ssize_t count = read(outputEnd, piece, sizeof piece);
+        if (count > 0) output.append(piece, static_cast<std::size_t>(count));
+        if (count == 0 && outputIsPipe) break;  // the program has ended: no prompt is coming
+        if (count <= 0 && !outputIsPipe) usleep(1000);  // a file grows without telling
+    }
+    close(inputEnd);
+    close(outputEnd);
+    return given;
+}
+
 std::string ReadAll(int descriptor) {
     std::string content;
     char piece[4096];
@@ -157,8 +225,9 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     envp.push_back(nullptr);
 
     int pipeEnds[2] = {-1, -1};
-    const bool outputPipe =
-        setup.outputKind == OutputKind::PipeWithoutReader || setup.outputKind == OutputKind::SlowNonBlockingPipe;
+    const bool answersAfterPrompts = setup.inputKind == InputKind::AnswersAfterPrompts;
+    const bool outputPipe = setup.outputKind == OutputKind::PipeWithoutReader ||
+                            setup.outputKind == OutputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::Pipe;
     if (outputPipe && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
     // No reader from the start: closed here, before the program can write,
     // never after the fork, which a loaded machine may delay past its writes.
@@ -168,7 +237,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         MakeNonBlocking(pipeEnds[1]);
     }
     int inputEnds[2] = {-1, -1};
-    if (setup.inputKind == InputKind::SlowNonBlockingPipe) {
+    if (setup.inputKind == InputKind::SlowNonBlockingPipe || answersAfterPrompts) {
         if (pipe(inputEnds) != 0) throw std::runtime_error("pipe");
         MakeNonBlocking(inputEnds[0]);
     }
@@ -191,7 +260,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         int input = -1;
         if (setup.inputKind == InputKind::Bytes) input = open(inputPath.c_str(), O_RDONLY);
         if (setup.inputKind == InputKind::Directory) input = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-        if (setup.inputKind == InputKind::SlowNonBlockingPipe) input = inputEnds[0];
+        if (setup.inputKind == InputKind::SlowNonBlockingPipe || answersAfterPrompts) input = inputEnds[0];
         int output = -1;
         if (setup.outputKind == OutputKind::Captured) output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (setup.outputKind == OutputKind::DevFull) output = open("/dev/full", O_WRONLY);
@@ -206,8 +275,23 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     }
     ProcessResult result;
     if (outputPipe) close(pipeEnds[1]);
-    if (setup.inputKind == InputKind::SlowNonBlockingPipe) close(inputEnds[0]);
-    if (setup.inputKind == InputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::SlowNonBlockingPipe) {
+    if (setup.inputKind == InputKind::SlowNonBlockingPipe || answersAfterPrompts) close(inputEnds[0]);
+    const bool outputWatched = answersAfterPrompts && setup.outputKind != OutputKind::Captured;
+    if (answersAfterPrompts) {
+        // The output file exists once the child has opened it.
+        int outputEnd = outputPipe ? pipeEnds[0] : -1;
+        for (int tries = 0; outputEnd < 0 && tries < 10000; ++tries) {
+            outputEnd = open(outputPath.c_str(), O_RDONLY);
+            if (outputEnd < 0) usleep(1000);
+        }
+        std::string shown;
+        long pausedTicks = 0;
+        result.answersGiven = AnswerAfterPrompts(child, setup, inputEnds[1], outputEnd, outputPipe, shown, pausedTicks);
+        result.cpuMillisecondsWhilePaused = pausedTicks * 1000 / sysconf(_SC_CLK_TCK);
+        if (outputWatched) result.output = shown;
+        const bool allGiven = result.answersGiven == setup.awaitedPrompts.size();
+        if (!allGiven) kill(child, SIGKILL);
+    } else if (setup.inputKind == InputKind::SlowNonBlockingPipe || setup.outputKind == OutputKind::SlowNonBlockingPipe) {
         const int outputEnd = setup.outputKind == OutputKind::SlowNonBlockingPipe ? pipeEnds[0] : -1;
         if (!FeedAndDrain(inputEnds[1], setup.input, outputEnd, result.output)) kill(child, SIGKILL);
     }
@@ -215,7 +299,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     int waitStatus = 0;
     waitpid(child, &waitStatus, 0);
 
-    if (setup.outputKind != OutputKind::SlowNonBlockingPipe) result.output = ReadFile(outputPath);
+    if (setup.outputKind == OutputKind::Captured) result.output = ReadFile(outputPath);
     if (setup.fileSizeLimit) {
         result.error = ReadAll(errorEnds[0]);  // the report fits in the pipe: it has waited there
         close(errorEnds[0]);
@@ -280,6 +364,19 @@ std::vector<std::string> Cp866Environment() {
 std::vector<std::string> Latin1Environment() {
     static const std::string localeDirectory = MadeLocale("de_DE.ISO-8859-1", "de_DE", "ISO-8859-1");
     return {"LOCPATH=" + localeDirectory, "LC_ALL=de_DE.ISO-8859-1"};
+}
+
+std::string MadeLocalesPath() {
+    const std::vector<std::vector<std::string>> locales = {
+        {"ru_RU.IBM866", "ru_RU", "IBM866"}, {"de_DE.ISO-8859-1", "de_DE", "ISO-8859-1"}, {"C.NEXTSTEP", "C", "NEXTSTEP"}};
+    std::string path;
+    for (const std::vector<std::string>& locale : locales) {
+        const std::string directory = MadeLocale(locale[0], locale[1], locale[2]);
+        struct stat status;
+        if (stat((directory + "/" + locale[0] + "/LC_CTYPE").c_str(), &status) != 0) return "";
+        path += (path.empty() ? "" : ":") + directory;
+    }
+    return path;
 }
 
 std::vector<std::string> ConsoleEnvironment() {

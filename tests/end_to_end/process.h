@@ -24,6 +24,13 @@ enum class InputKind {
     // A pipe in non-blocking mode on the program's side; the input's lines
     // arrive one by one, 30 ms apart, the first 30 ms after the start.
     SlowNonBlockingPipe,
+    // A pipe in non-blocking mode on the program's side; each line of the
+    // input is given only once what the program has written ends with that
+    // line's entry of `awaitedPrompts`.  The output is watched as it comes:
+    // a file (Captured), a pipe (OutputKind::Pipe) or a non-blocking pipe of
+    // one page (OutputKind::SlowNonBlockingPipe, read as fast as it fills).
+    // A prompt that is not written within 10 s ends the run (SIGKILL).
+    AnswersAfterPrompts,
 };
 enum class OutputKind {
     Captured,
@@ -34,6 +41,8 @@ enum class OutputKind {
     // small pieces with pauses between them, after a first pause in which it
     // fills: the program's writes meet a full pipe again and again.
     SlowNonBlockingPipe,
+    // A pipe read by the test as the program writes (AnswersAfterPrompts).
+    Pipe,
 };
 
 struct ProcessSetup {
@@ -44,6 +53,12 @@ struct ProcessSetup {
     // The file-size limit (RLIMIT_FSIZE, as `ulimit -f` sets it) in bytes.
     // SIGXFSZ is left at its default action, as a shell leaves it.
     std::optional<unsigned long> fileSizeLimit;
+    // For InputKind::AnswersAfterPrompts: one entry per line of `input`.
+    std::vector<std::string> awaitedPrompts;
+    // For InputKind::AnswersAfterPrompts: a pause between a prompt's
+    // appearance and its answer, for each of the first `pausedAnswers`.
+    int answerPauseMilliseconds = 0;
+    std::size_t pausedAnswers = 0;
 };
 
 struct ProcessResult {
@@ -51,6 +66,12 @@ struct ProcessResult {
     std::string error;
     int status = -1;  // exit status, or -1 when ended by a signal
     int signal = 0;
+    // For InputKind::AnswersAfterPrompts: the answers given before the run
+    // ended (or stopped waiting for a prompt).
+    std::size_t answersGiven = 0;
+    // The processor time (user and system) that the program's process took
+    // during those pauses, in milliseconds, as Linux's /proc counts it.
+    long cpuMillisecondsWhilePaused = 0;
 };
 
 ProcessResult RunProgram(const ProcessSetup& setup);
@@ -71,6 +92,11 @@ std::vector<std::string> Cp866Environment();
 // The environment for a run in a locale whose character set (ISO 8859-1)
 // has no Cyrillic letters.
 std::vector<std::string> Latin1Environment();
+// The folders for LOCPATH that hold the Russian code page 866 locale
+// (ru_RU.IBM866), the ISO 8859-1 one (de_DE.ISO-8859-1) and C.NEXTSTEP, the C
+// locale in the NeXTSTEP character set, which the system's iconv cannot
+// convert into; joined by ":", or "" when localedef could not make them all.
+std::string MadeLocalesPath();
 
 // The environment of a run whose output the tests expect in UTF-8, and that
 // expected text as the program under test writes it (UTF-8, or code page

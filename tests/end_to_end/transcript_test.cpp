@@ -68,6 +68,69 @@ TEST(Transcript, LettersTheLocalesSetLacksBecomeQuestionMarks) {
     EXPECT_EQ(result.status, 0);
 }
 
+// The character set of the texts follows LC_CTYPE alone, taken from LC_ALL,
+// LC_CTYPE or LANG, the first that is set and not empty.  The C/POSIX
+// locale (ASCII), a locale that is not installed and a set that iconv cannot
+// convert into all give UTF-8; a set without Cyrillic letters gives "?".
+enum class Texts { Utf8, Cp866, QuestionMarks };
+
+struct CharsetCase {
+    const char* name;
+    std::vector<std::string> environment;  // besides LOCPATH, for the locales made here
+    Texts texts;
+};
+
+void PrintTo(const CharsetCase& charset, std::ostream* out) { *out << charset.name; }
+
+class ConsoleCharset : public testing::TestWithParam<CharsetCase> {};
+
+TEST_P(ConsoleCharset, TextsInTheLocalesCharacterSet) {
+    if (WritesCp866Always()) GTEST_SKIP() << "this build writes code page 866 only";
+    if (WritesUtf8Always()) GTEST_SKIP() << "this build writes UTF-8 only";
+    const std::string locales = MadeLocalesPath();
+    if (locales.empty()) GTEST_SKIP() << "localedef could not make the test's locales";
+    ProcessSetup setup;
+    setup.input = "0\n1\n1\n4\nN\n";
+    setup.environment = GetParam().environment;
+    if (!setup.environment.empty()) setup.environment.push_back("LOCPATH=" + locales);
+    const ProcessResult result = RunProgram(setup);
+    std::string expected = kQuarterStepTranscript;
+    if (GetParam().texts == Texts::Cp866) expected = Utf8ToCp866(expected);
+    if (GetParam().texts == Texts::QuestionMarks) {
+        expected.clear();
+        for (char c : kQuarterStepTranscript) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) expected += c;
+            else if (byte >= 0xC0) expected += '?';
+        }
+    }
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ConsoleCharset,
+    testing::Values(
+        CharsetCase{"NoLocaleAtAll", {}, Texts::Utf8}, CharsetCase{"LcAllC", {"LC_ALL=C"}, Texts::Utf8},
+        CharsetCase{"LcAllPosix", {"LC_ALL=POSIX"}, Texts::Utf8}, CharsetCase{"LangC", {"LANG=C"}, Texts::Utf8},
+        CharsetCase{"NotInstalled", {"LC_ALL=qq_QQ.KOI8-R"}, Texts::Utf8},
+        CharsetCase{"SetIconvLacks", {"LC_ALL=C.NEXTSTEP"}, Texts::Utf8},
+        CharsetCase{"SetIconvLacksFromLang", {"LANG=C.NEXTSTEP"}, Texts::Utf8},
+        CharsetCase{"Cp866FromLcAll", {"LC_ALL=ru_RU.IBM866"}, Texts::Cp866},
+        CharsetCase{"Cp866FromLcCtype", {"LC_CTYPE=ru_RU.IBM866"}, Texts::Cp866},
+        CharsetCase{"Cp866FromLang", {"LANG=ru_RU.IBM866"}, Texts::Cp866},
+        CharsetCase{"LcAllOverLcCtype", {"LC_ALL=C", "LC_CTYPE=ru_RU.IBM866"}, Texts::Utf8},
+        CharsetCase{"EmptyLcAllIsUnset", {"LC_ALL=", "LC_CTYPE=ru_RU.IBM866"}, Texts::Cp866},
+        CharsetCase{"LcCtypeOverLang", {"LANG=ru_RU.IBM866", "LC_CTYPE=C"}, Texts::Utf8},
+        CharsetCase{"LcCtypeOverLangCp866", {"LANG=C", "LC_CTYPE=ru_RU.IBM866"}, Texts::Cp866},
+        CharsetCase{"OtherCategoriesPlayNoPart",
+                    {"LC_MESSAGES=ru_RU.IBM866", "LC_NUMERIC=de_DE.ISO-8859-1", "LC_COLLATE=ru_RU.IBM866"}, Texts::Utf8},
+        CharsetCase{"MissingOtherCategory", {"LC_CTYPE=ru_RU.IBM866", "LC_NUMERIC=qq_QQ.UTF-8"}, Texts::Cp866},
+        CharsetCase{"Latin1Numbers", {"LC_CTYPE=de_DE.ISO-8859-1", "LC_NUMERIC=de_DE.ISO-8859-1"},
+                    Texts::QuestionMarks}),
+    [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
+
 TEST(Transcript, OneStep) {
     // k1 = 0, k2 = 0.5, k3 = 0.625, k4 = 1.625: Runge-Kutta gives 1 + 3.875/6.
     const ProcessResult result = RunDialogue("0\n1\n1\n1\nN\n");

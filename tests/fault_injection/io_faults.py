@@ -17,8 +17,21 @@ each of these kinds:
     A broken pipe on reading, and a read that returns 0, are the end of
     input instead: the run is that of the input's first N - 1 lines, as the
     model in tests/model/ has it.
-  - passing faults (EINTR, EAGAIN) and short reads and writes: exactly the
-    transcript and exit status 0.
+  - passing faults (EINTR, EAGAIN, EAGAIN whose wait is interrupted) and
+    short reads and writes: exactly the transcript and exit status 0.
+  - faults that happen once and then clear ("EIO once": the calls after the
+    failed one would work): the same as the lasting fault, since nothing is
+    retried, and no read or write of the dialogue follows the failed call
+    (EAGAIN whose wait fails with ENOMEM is reported as I/O error 12)
+    (a failed block is lost, not written again with the report).  A read
+    that finds the end of input once, or a broken pipe once, is the end of
+    input for good: the later lines are never read.
+For every errno, a read and a write that fail once report the code and
+message of the README's table: the errno's own code, the code of the
+message that names the errno's cause (ENOENT, EMFILE, ...), or 1000 + errno
+for an errno whose number is a code of another meaning.  Writes of the
+failure report to standard error that fail or are cut short leave the exit
+status 1 and the rest of the run as it was.
 Which statement makes each read and write follows from the dialogue's
 statements and the buffering rules (128-byte blocks, a flush at every
 prompt); the writes and reads of an undisturbed run are checked against
@@ -30,6 +43,7 @@ line failing with EIO, is "Invalid numeric input".
 Prints one line per failed check and a summary; exit status 1 if any failed.
 """
 
+import errno
 import os
 import re
 import subprocess
@@ -55,7 +69,30 @@ REPEAT_QUESTION = "Сделать еще проверку (Y/N) ".encode()
 
 LASTING = {"EIO": "I/O error 1005", "ENOSPC": "Disk full", "EFBIG": "I/O error 27", "EPIPE": "I/O error 32",
            "zero": "I/O error 1005"}
-PASSING = ("EINTR", "EAGAIN", "short")
+# A read or write that would block waits for its stream (poll): the wait
+# may be interrupted, which only makes it wait again, or fail, which is the
+# statement's failure.
+WAIT_INTERRUPTED = "EAGAIN once;poll 1 EINTR once"
+WAIT_FAILS = "EAGAIN once;poll 1 ENOMEM once"
+PASSING = ("EINTR", "EAGAIN", "short", WAIT_INTERRUPTED)
+ONCE = {"write": ("EIO once", "ENOSPC once", "EPIPE once", WAIT_FAILS),
+        "read": ("EIO once", "EPIPE once", "zero once", WAIT_FAILS)}
+
+# The run-time's messages for its codes, and the codes that stand for causes
+# of their own (standard input or output that cannot be opened).
+MESSAGES = {2: "File not found", 3: "Invalid filename", 4: "Too many open files", 5: "File access denied",
+            100: "Read beyond end of file", 101: "Disk full", 106: "Invalid numeric input"}
+OWN_CODES = (104, 105)
+# The errnos whose cause one of the messages names.
+CAUSES = {errno.ENOENT: 2, errno.EMFILE: 4, errno.ENFILE: 4, errno.EACCES: 5, errno.EPERM: 5,
+          errno.ENOSPC: 101, errno.EDQUOT: 101}
+
+
+def message_for_errno(number):
+    code = CAUSES.get(number)
+    if code is None:
+        code = 1000 + number if number in MESSAGES or number in OWN_CODES else number
+    return MESSAGES.get(code, "I/O error %d" % code)
 
 failures = []
 runs = 0
@@ -129,6 +166,13 @@ def writes_and_reads(dialogue):
 REPORT = re.compile(rb"Exception EInOutError in module (.*) at ([0-9A-F]{8})\.\r\n(.*)\.\r\n\r\n")
 
 
+def logged_calls(log):
+    if not os.path.exists(log):
+        return []
+    with open(log) as f:
+        return [tuple(line.split()) for line in f]
+
+
 def run(program, injector, data, fault=None, log=None):
     global runs
     runs += 1
@@ -182,11 +226,17 @@ def test_dialogue(program, injector, name, addresses):
     module = os.path.basename(program).encode()
     for direction, count in (("write", len(writes)), ("read", len(reads))):
         for number in range(1, count + 2):
-            for kind in list(LASTING) + list(PASSING):
+            for kind in list(LASTING) + list(PASSING) + list(ONCE[direction]):
                 fault = "%s %d %s" % (direction, number, kind)
                 label = "%s: %s" % (name, fault)
-                status, out, err = run(program, injector, data, fault)
-                if number > count or kind in PASSING:
+                once, passing = kind.endswith(" once"), kind in PASSING
+                message = message_for_errno(errno.ENOMEM) if kind == WAIT_FAILS else LASTING.get(kind.split()[0])
+                kind = kind.split()[0]
+                with tempfile.TemporaryDirectory() as directory:
+                    log = os.path.join(directory, "log")
+                    status, out, err = run(program, injector, data, fault, log if once else None)
+                    calls = logged_calls(log)
+                if number > count or passing:
                     check(label + " leaves the run as it was", (status, out, err) == undisturbed,
                           "status %r, stderr %r, %d of %d bytes" % (status, err[:200], len(out), len(transcript)))
                     continue
@@ -200,11 +250,16 @@ def test_dialogue(program, injector, name, addresses):
                     else reads[number - 1]
                 match = REPORT.fullmatch(err)
                 check(label + ": exit status 1", status == 1, "status %r" % status)
-                check(label + ": report " + LASTING[kind],
-                      match is not None and match.group(1) == module and match.group(3) == LASTING[kind].encode(),
+                check(label + ": report " + message,
+                      match is not None and match.group(1) == module and match.group(3) == message.encode(),
                       repr(err[:300]))
                 check(label + ": the output before the fault, nothing after it", out == transcript[:offset],
                       "%d bytes, expected %d" % (len(out), offset))
+                if once:
+                    failed = [i for i, call in enumerate(calls) if call in ((direction, "-1"), ("poll", "-1"))]
+                    after = [call for call in calls[failed[-1] + 1:] if call[0] != "error"] if failed else None
+                    check(label + ": nothing is read or written after the failed call", after == [],
+                          repr(calls[-6:]))
                 if match:
                     addresses.setdefault(statement, set()).add(match.group(2).decode())
 
@@ -228,6 +283,50 @@ def test_first_failure_of_a_statement(program, injector):
     check(label + ": Invalid numeric input", b"\r\nInvalid numeric input.\r\n" in err, repr(err[:200]))
 
 
+def test_error_codes(program, injector):
+    """Every errno, once, at the first write and at the first read."""
+    data = b"0\n1\n1\n2\nN\n"
+    module = os.path.basename(program).encode()
+    passing = {errno.EINTR, errno.EAGAIN, errno.EWOULDBLOCK}
+    for number in sorted(errno.errorcode):
+        if number in passing:
+            continue
+        faults = [("write", b"")]
+        if number != errno.EPIPE:  # a broken pipe on reading is the end of input
+            faults.append(("read", END_POINTS_LINE + b"a = "))
+        for direction, before in faults:
+            label = "%s 1 %s (%d) once" % (direction, errno.errorcode[number], number)
+            status, out, err = run(program, injector, data, "%s 1 %d once" % (direction, number))
+            match = REPORT.fullmatch(err)
+            check(label + ": report " + message_for_errno(number),
+                  status == 1 and out == before and match is not None and match.group(1) == module
+                  and match.group(3) == message_for_errno(number).encode(),
+                  "status %r, %d bytes out, stderr %r" % (status, len(out), err[:200]))
+
+
+def test_report_writes(program, injector):
+    """The failure report's writes to standard error fail or are cut short."""
+    data = b"abc\n1\n1\n2\nN\n"
+    with tempfile.TemporaryDirectory() as directory:
+        log = os.path.join(directory, "log")
+        undisturbed = run(program, injector, data, log=log)
+        count = sum(1 for call in logged_calls(log) if call[0] == "error")
+    status, out, err = undisturbed
+    check("report writes: an invalid answer's report", status == 1 and REPORT.fullmatch(err) is not None, repr(err))
+    for number in range(1, count + 2):
+        for kind in PASSING + ("EINTR once", "EAGAIN once"):
+            label = "report writes: error %d %s" % (number, kind)
+            result = run(program, injector, data, "error %d %s" % (number, kind))
+            check(label + " leaves the run as it was", result == undisturbed, repr(result)[:300])
+        for kind in ("EIO", "ENOSPC", "EPIPE"):
+            label = "report writes: error %d %s" % (number, kind)
+            result_status, result_out, result_err = run(program, injector, data, "error %d %s" % (number, kind))
+            check(label + ": exit status 1, the output as it was, the report cut",
+                  result_status == 1 and result_out == out and err.startswith(result_err)
+                  and (number > count or len(result_err) < len(err)),
+                  "status %r, stderr %r" % (result_status, result_err[:200]))
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__)
@@ -237,6 +336,8 @@ def main(argv):
     for name in DIALOGUES:
         test_dialogue(program, injector, name, addresses)
     test_first_failure_of_a_statement(program, injector)
+    test_error_codes(program, injector)
+    test_report_writes(program, injector)
     for statement, found in sorted(addresses.items()):
         check("%s reports one address" % statement, len(found) == 1, " ".join(sorted(found)))
     owners = {}
