@@ -316,6 +316,11 @@ def test_write_that_takes_nothing_after_an_interruption(program, injector):
         check(fault + ": exit status 1, I/O error 1005, nothing written",
               status == 1 and out == b"" and match is not None and match.group(1) == module
               and match.group(3) == b"I/O error 1005", "status %r, stderr %r" % (status, err[:200]))
+    # The report's own write gives up, and the process ends as it would.
+    for fault in ("error 1 EINTR once;error 2 zero", "error 1 EAGAIN once;error 2 zero"):
+        status, out, err = run(program, injector, b"abc\n", fault)
+        check(fault + ": exit status 1, the report lost", status == 1 and err == b"",
+              "status %r, stderr %r" % (status, err[:200]))
 
 
 def test_report_writes(program, injector):
