@@ -223,6 +223,8 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         std::filesystem::copy_file(arguments.back(), programCopyPath);
         arguments.back() = programCopyPath;
     }
+    const std::string file = arguments.front();
+    if (!setup.argumentZero.empty()) arguments.front() = setup.argumentZero;
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -277,7 +279,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         if (input >= 0) dup2(input, 0); else close(0);
         if (output >= 0) dup2(output, 1); else close(1);
         for (int fd = 3; fd < 256; ++fd) close(fd);
-        execvpe(argv[0], argv.data(), envp.data());
+        execvpe(file.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     ProcessResult result;

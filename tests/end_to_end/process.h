@@ -64,6 +64,9 @@ struct ProcessSetup {
     // InputKind::AnswersAfterPrompts the copy is removed before the first
     // answer is given (the program runs on from a deleted file).
     std::string programCopy;
+    // When not empty: the name the program is started under (its argv[0]),
+    // in place of its path.
+    std::string argumentZero;
 };
 
 struct ProcessResult {

@@ -337,7 +337,7 @@ def test_report_writes(program, injector):
             label = "report writes: error %d %s" % (number, kind)
             result = run(program, injector, data, "error %d %s" % (number, kind))
             check(label + " leaves the run as it was", result == undisturbed, repr(result)[:300])
-        for kind in ("EIO", "ENOSPC", "EPIPE"):
+        for kind in ("EIO", "ENOSPC", "EPIPE", "zero"):
             label = "report writes: error %d %s" % (number, kind)
             result_status, result_out, result_err = run(program, injector, data, "error %d %s" % (number, kind))
             check(label + ": exit status 1, the output as it was, the report cut",
