@@ -77,6 +77,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "Invalid floating point operation."}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+// The report names the program by its file name also when that file has
+// been removed while it runs (Linux then calls it "NAME (deleted)").
+TEST(FailureReport, NamesAProgramWhoseFileWasRemoved) {
+    if (ProgramCommand().size() > 1 || WritesCp866Always() || WritesUtf8Always())
+        GTEST_SKIP() << "the program under test is not started as a file of its own";
+    ProcessSetup setup;
+    setup.input = "abc\n";
+    setup.inputKind = InputKind::AnswersAfterPrompts;
+    setup.outputKind = OutputKind::Pipe;
+    setup.awaitedPrompts = {kFirstLines};
+    setup.environment = ConsoleEnvironment();
+    setup.programCopy = "removed-odecompare";
+    const ProcessResult result = RunProgram(setup);
+    EXPECT_EQ(result.output, kFirstLines);
+    EXPECT_EQ(MaskAddress(result.error),
+              "Exception EInOutError in module removed-odecompare at ????????.\r\nInvalid numeric input.\r\n\r\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+// The report names the program's file, whatever name it was started under.
+TEST(FailureReport, NamesTheProgramsFileNotItsArgumentZero) {
+    if (ProgramCommand().size() > 1 || WritesCp866Always() || WritesUtf8Always())
+        GTEST_SKIP() << "the program under test is not started as a file of its own";
+    ProcessSetup setup;
+    setup.input = "abc\n";
+    setup.environment = ConsoleEnvironment();
+    setup.argumentZero = "another-name";
+    const ProcessResult result = RunProgram(setup);
+    EXPECT_EQ(MaskAddress(result.error), "Exception EInOutError in module " + ModuleName() +
+                                             " at ????????.\r\nInvalid numeric input.\r\n\r\n");
+    EXPECT_EQ(result.status, 1);
+}
+
 TEST(InfiniteInterval, ZeroStepsIsNoFault) {
     ProcessSetup setup;
     setup.input = "0\n1e5120\n1\n0\nN\n";

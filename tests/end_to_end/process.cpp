@@ -151,8 +151,8 @@ long ProcessorTicks(pid_t child) {
     return user + system;
 }
 
-std::size_t AnswerAfterPrompts(pid_t child, const ProcessSetup& setup, int inputEnd, int outputEnd, bool outputIsPipe,
-                               std::string& output, long& pausedTicks) {
+std::size_t AnswerAfterPrompts(pid_t child, const ProcessSetup& setup, const std::string& programCopyPath, int inputEnd,
+                               int outputEnd, bool outputIsPipe, std::string& output, long& pausedTicks) {
     const std::string& input = setup.input;
     const std::vector<std::string>& prompts = setup.awaitedPrompts;
     std::vector<std::string> lines;
@@ -166,6 +166,7 @@ std::size_t AnswerAfterPrompts(pid_t child, const ProcessSetup& setup, int input
     auto deadline = Clock::now() + kPromptLimit;
     while (Clock::now() < deadline && (given < lines.size() || outputIsPipe)) {
         if (given < lines.size() && given < prompts.size() && EndsWith(output, prompts[given])) {
+            if (given == 0 && !programCopyPath.empty()) unlink(programCopyPath.c_str());
             if (given < setup.pausedAnswers) {
                 const long before = ProcessorTicks(child);
                 usleep(static_cast<useconds_t>(setup.answerPauseMilliseconds) * 1000);
@@ -216,6 +217,14 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     WriteFile(inputPath, setup.input);
 
     std::vector<std::string> arguments = ProgramCommand();
+    std::string programCopyPath;
+    if (!setup.programCopy.empty()) {
+        programCopyPath = directory + "/" + setup.programCopy;
+        std::filesystem::copy_file(arguments.back(), programCopyPath);
+        arguments.back() = programCopyPath;
+    }
+    const std::string file = arguments.front();
+    if (!setup.argumentZero.empty()) arguments.front() = setup.argumentZero;
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -270,7 +279,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         if (input >= 0) dup2(input, 0); else close(0);
         if (output >= 0) dup2(output, 1); else close(1);
         for (int fd = 3; fd < 256; ++fd) close(fd);
-        execvpe(argv[0], argv.data(), envp.data());
+        execvpe(file.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     ProcessResult result;
@@ -286,7 +295,8 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
         }
         std::string shown;
         long pausedTicks = 0;
-        result.answersGiven = AnswerAfterPrompts(child, setup, inputEnds[1], outputEnd, outputPipe, shown, pausedTicks);
+        result.answersGiven =
+            AnswerAfterPrompts(child, setup, programCopyPath, inputEnds[1], outputEnd, outputPipe, shown, pausedTicks);
         result.cpuMillisecondsWhilePaused = pausedTicks * 1000 / sysconf(_SC_CLK_TCK);
         if (outputWatched) result.output = shown;
         const bool allGiven = result.answersGiven == setup.awaitedPrompts.size();
@@ -311,6 +321,7 @@ ProcessResult RunProgram(const ProcessSetup& setup) {
     unlink(inputPath.c_str());
     unlink(outputPath.c_str());
     unlink(errorPath.c_str());
+    if (!programCopyPath.empty()) unlink(programCopyPath.c_str());
     rmdir(directory.c_str());
     return result;
 }

@@ -59,6 +59,14 @@ struct ProcessSetup {
     // appearance and its answer, for each of the first `pausedAnswers`.
     int answerPauseMilliseconds = 0;
     std::size_t pausedAnswers = 0;
+    // When not empty: the program is copied under this file name into the
+    // run's temporary folder and started from there, and for
+    // InputKind::AnswersAfterPrompts the copy is removed before the first
+    // answer is given (the program runs on from a deleted file).
+    std::string programCopy;
+    // When not empty: the name the program is started under (its argv[0]),
+    // in place of its path.
+    std::string argumentZero;
 };
 
 struct ProcessResult {

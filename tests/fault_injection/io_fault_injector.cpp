@@ -23,8 +23,9 @@
 //   A fourth word "once" ("read N EIO once") makes a lasting fault a passing
 //   one: the N-th call fails (or returns 0), and the calls after it work, as
 //   a cable that comes loose for a moment or a terminal's end-of-file key.
-//   ODECOMPARE_IO_LOG=PATH appends "read COUNT", "write COUNT" or "error
-//   COUNT" for every call as the program sees it (-1 for a failure).
+//   ODECOMPARE_IO_LOG=PATH appends "read COUNT", "write COUNT", "error
+//   COUNT" or "poll COUNT" for every call as the program sees it (-1 for a
+//   failure).
 //
 // Standard input is handed out one line per read, as a terminal gives it, so
 // that each answer of the dialogue is a read of its own.

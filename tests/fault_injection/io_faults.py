@@ -304,6 +304,25 @@ def test_error_codes(program, injector):
                   "status %r, %d bytes out, stderr %r" % (status, len(out), err[:200]))
 
 
+def test_write_that_takes_nothing_after_an_interruption(program, injector):
+    """A write that takes nothing leaves errno as it was: after an
+    interrupted write it still says EINTR, and the write must not be taken
+    for an interrupted one (it would take nothing again, for ever)."""
+    data = b"0\n1\n1\n2\nN\n"
+    module = os.path.basename(program).encode()
+    for fault in ("write 1 EINTR once;write 2 zero", "write 1 EAGAIN once;write 2 zero"):
+        status, out, err = run(program, injector, data, fault)
+        match = REPORT.fullmatch(err)
+        check(fault + ": exit status 1, I/O error 1005, nothing written",
+              status == 1 and out == b"" and match is not None and match.group(1) == module
+              and match.group(3) == b"I/O error 1005", "status %r, stderr %r" % (status, err[:200]))
+    # The report's own write gives up, and the process ends as it would.
+    for fault in ("error 1 EINTR once;error 2 zero", "error 1 EAGAIN once;error 2 zero"):
+        status, out, err = run(program, injector, b"abc\n", fault)
+        check(fault + ": exit status 1, the report lost", status == 1 and err == b"",
+              "status %r, stderr %r" % (status, err[:200]))
+
+
 def test_report_writes(program, injector):
     """The failure report's writes to standard error fail or are cut short."""
     data = b"abc\n1\n1\n2\nN\n"
@@ -318,7 +337,7 @@ def test_report_writes(program, injector):
             label = "report writes: error %d %s" % (number, kind)
             result = run(program, injector, data, "error %d %s" % (number, kind))
             check(label + " leaves the run as it was", result == undisturbed, repr(result)[:300])
-        for kind in ("EIO", "ENOSPC", "EPIPE"):
+        for kind in ("EIO", "ENOSPC", "EPIPE", "zero"):
             label = "report writes: error %d %s" % (number, kind)
             result_status, result_out, result_err = run(program, injector, data, "error %d %s" % (number, kind))
             check(label + ": exit status 1, the output as it was, the report cut",
@@ -338,6 +357,7 @@ def main(argv):
     test_first_failure_of_a_statement(program, injector)
     test_error_codes(program, injector)
     test_report_writes(program, injector)
+    test_write_that_takes_nothing_after_an_interruption(program, injector)
     for statement, found in sorted(addresses.items()):
         check("%s reports one address" % statement, len(found) == 1, " ".join(sorted(found)))
     owners = {}
