@@ -1,4 +1,3 @@
-// @ts-nocheck
 // Stryker over the page's JavaScript, the command-line host and the
 // module's library, run from the repository's root by web/mutation/run.sh
 // (which builds what the tests need first).  The tests are node's test

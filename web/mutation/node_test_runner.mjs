@@ -1,4 +1,3 @@
-// @ts-nocheck
 // A Stryker test runner for the page's tests, which are node's test
 // runner's (node --test): each mutant runs, in a fresh node, the test files
 // that reach its file first (web/mutation/test_map.mjs), and the others that
@@ -27,17 +26,12 @@ const ready = path.join(build, 'mutated-build-ready');
 // is larger by its switches.
 const kExcluded = ['site_size.test.mjs'];
 const kNamespace = 'stryNS_9fa48';
-// ODECOMPARE_MUTANT_SAMPLE=N (and ODECOMPARE_MUTANT_SEED=S): a run of
-// bounded time tests every N-th mutant only, from the S-th on; the others
-// end as errors, which Stryker leaves out of the score.
-const kSample = Number(process.env.ODECOMPARE_MUTANT_SAMPLE ?? 1);
-const kSeed = Number(process.env.ODECOMPARE_MUTANT_SEED ?? 0);
 
-function environment(site, mutant) {
+function environment(site, mutant, host = path.join(build, 'odecompare')) {
   const env = {
     ...process.env,
     ODECOMPARE_SITE: site,
-    ODECOMPARE_HOST: path.join(build, 'odecompare'),
+    ODECOMPARE_HOST: host,
     ODECOMPARE_NATIVE: path.join(root, 'build/odecompare'),
     ODECOMPARE_STUDY: path.join(root, 'build/odecompare-study'),
     ODECOMPARE_SCREENSHOTS: path.join(build, 'screenshots', String(process.pid)),
@@ -92,6 +86,36 @@ async function buildMutated() {
   fs.writeFileSync(ready, '');
 }
 
+// A mutant of the library's table (its __deps, the object given to
+// mergeInto) is used by emscripten while it links, not by the module: it
+// takes a link of its own, with the mutant's id in the linker's environment.
+// Its module, host and site go into a folder of their own: {host, site},
+// or null when the module does not link.
+const libraryFile = 'platform/web/platform_web.js';
+function linksTheMutant(mutant) {
+  const lines = fs.readFileSync(path.join(build, 'original_platform_web.js'), 'utf8').split('\n');
+  const line = lines[mutant.location.start.line - 1] ?? '';
+  return /__deps:|^mergeInto\(/.test(line);
+}
+
+async function linkMutant(mutant) {
+  const dir = path.join(build, 'linked', mutant.id);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const command = fs.readFileSync(path.join(build, 'CMakeFiles/odecompare.dir/link.txt'), 'utf8').trim()
+    .replace(' -o odecompare.js ', ` -o ${path.join(dir, 'odecompare.js')} `);
+  const linked = await new Promise((resolve) => {
+    const child = spawn('sh', ['-c', command], { cwd: build, env: { ...process.env, __STRYKER_ACTIVE_MUTANT__: mutant.id }, stdio: 'ignore' });
+    child.on('close', (code) => resolve(code === 0));
+  });
+  if (!linked) return null;
+  fs.copyFileSync(path.join(build, 'odecompare'), path.join(dir, 'odecompare'));
+  fs.chmodSync(path.join(dir, 'odecompare'), 0o755);
+  fs.cpSync(path.join(build, 'site'), path.join(dir, 'site'), { recursive: true });
+  for (const name of ['odecompare.js', 'odecompare.wasm']) fs.copyFileSync(path.join(dir, name), path.join(dir, 'site', name));
+  return { host: path.join(dir, 'odecompare'), site: path.join(dir, 'site'), dir };
+}
+
 async function waitForBuild() {
   while (!fs.existsSync(ready)) await new Promise((resolve) => setTimeout(resolve, 500));
 }
@@ -142,17 +166,26 @@ class NodeTestRunner {
   }
 
   async mutantRun(options) {
-    const mutant = options.activeMutant;
-    if (kSample > 1 && Number(mutant.id) % kSample !== kSeed % kSample) {
-      return { status: MutantRunStatus.Error, errorMessage: `outside the sample: 1 in ${kSample} from ${kSeed}` };
-    }
     await waitForBuild();
+    const mutant = options.activeMutant;
     const file = path.relative(root, mutant.fileName);
     const phases = this.map.firstAndRest(file).filter((phase) => phase.length > 0);
+    const linked = file === libraryFile && linksTheMutant(mutant) ? await linkMutant(mutant) : undefined;
+    if (linked === null) return { status: MutantRunStatus.Error, errorMessage: 'the module does not link' };
+    try {
+      return await this.runPhases(phases, mutant, options.timeout, linked);
+    } finally {
+      if (linked) fs.rmSync(linked.dir, { recursive: true, force: true });
+    }
+  }
+
+  async runPhases(phases, mutant, timeout, linked) {
     let nrOfTests = 0;
     for (const phase of phases) {
-      const site = phase.some((test) => test.browser) ? this.siteFor(mutant.id) : path.join(build, 'site');
-      const result = await runTests(phase.map((test) => test.file), environment(site, mutant.id), options.timeout, 1);
+      let site = phase.some((test) => test.browser) ? this.siteFor(mutant.id) : path.join(build, 'site');
+      if (linked) site = linked.site;
+      const env = environment(site, mutant.id, linked ? linked.host : undefined);
+      const result = await runTests(phase.map((test) => test.file), env, timeout, 1);
       nrOfTests += phase.length;
       if (result.timedOut) return { status: MutantRunStatus.Timeout, reason: `${phase.map((test) => test.file).join(' ')}` };
       if (!result.passed) {

@@ -40,8 +40,13 @@ fi
 mkdir -p "$out"
 : > "$out/stryker_helpers.js"
 head -n 2 web/node_host.cjs > "$out/host_head.txt"
+cp platform/web/platform_web.js "$out/original_platform_web.js"
 emcmake cmake -S . -B "$out" -DCMAKE_EXE_LINKER_FLAGS="--pre-js $PWD/$out/stryker_helpers.js" >/dev/null
 cmake --build "$out" -j"$jobs"
-rm -rf "$out/sites" "$out/screenshots"
+rm -rf "$out/sites" "$out/screenshots" "$out/linked"
 
-nice web/node_modules/.bin/stryker run web/stryker.config.mjs "$@"
+# Stryker puts the files back without their modes: the host is a command.
+status=0
+nice web/node_modules/.bin/stryker run web/stryker.config.mjs "$@" || status=$?
+chmod 755 web/node_host.cjs
+exit $status

@@ -1,4 +1,3 @@
-// @ts-nocheck
 // Which of the page's test files reach which of the mutated files, read
 // from the sources' own imports: a node test reaches the modules it imports
 // and theirs; a browser test reaches everything the page loads (page.js and
