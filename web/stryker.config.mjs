@@ -12,12 +12,17 @@ export default {
   // and a copy of the repository with its builds would be large.
   inPlace: true,
   coverageAnalysis: 'off',
+  // The files stay as they are but for the mutants' switches.
+  disableTypeChecks: false,
   // Each mutant's tests run one file at a time; a browser test runs a
   // Chromium of its own.
   concurrency: 3,
   timeoutMS: 20000,
   timeoutFactor: 2,
-  ignorePatterns: ['/build*', '/obj-*', '/out', '/debian', '/tests', '/study', '/bench', '/.git'],
+  // Stryker sees the mutated files only: in place, it puts back every file
+  // it sees at its end, and the tests run where they are.
+  ignorePatterns: ['/*', '!/web', '!/platform', '/web/*', '!/web/*.js', '!/web/node_host.cjs',
+    '/platform/*', '!/platform/web', '/platform/web/*', '!/platform/web/platform_web.js'],
   tempDirName: 'build-web-mutants/stryker-tmp',
   cleanTempDir: 'always',
   reporters: ['clear-text', 'progress-append-only', 'json', 'html'],

@@ -26,6 +26,11 @@ const ready = path.join(build, 'mutated-build-ready');
 // is larger by its switches.
 const kExcluded = ['site_size.test.mjs'];
 const kNamespace = 'stryNS_9fa48';
+// ODECOMPARE_MUTANT_SAMPLE=N (and ODECOMPARE_MUTANT_SEED=S): a run of
+// bounded time tests every N-th mutant only, from the S-th on; the others
+// end as errors, which Stryker leaves out of the score.
+const kSample = Number(process.env.ODECOMPARE_MUTANT_SAMPLE ?? 1);
+const kSeed = Number(process.env.ODECOMPARE_MUTANT_SEED ?? 0);
 
 function environment(site, mutant, host = path.join(build, 'odecompare')) {
   const env = {
@@ -166,8 +171,11 @@ class NodeTestRunner {
   }
 
   async mutantRun(options) {
-    await waitForBuild();
     const mutant = options.activeMutant;
+    if (kSample > 1 && Number(mutant.id) % kSample !== kSeed % kSample) {
+      return { status: MutantRunStatus.Error, errorMessage: `outside the sample: 1 in ${kSample} from ${kSeed}` };
+    }
+    await waitForBuild();
     const file = path.relative(root, mutant.fileName);
     const phases = this.map.firstAndRest(file).filter((phase) => phase.length > 0);
     const linked = file === libraryFile && linksTheMutant(mutant) ? await linkMutant(mutant) : undefined;
