@@ -181,7 +181,14 @@ class NodeTestRunner {
     const linked = file === libraryFile && linksTheMutant(mutant) ? await linkMutant(mutant) : undefined;
     if (linked === null) return { status: MutantRunStatus.Error, errorMessage: 'the module does not link' };
     try {
-      return await this.runPhases(phases, mutant, options.timeout, linked);
+      const result = await this.runPhases(phases, mutant, options.timeout, linked);
+      // The survivors as they come, for a look while the run goes on.
+      if (result.status === MutantRunStatus.Survived) {
+        const { line, column } = mutant.location.start;
+        fs.appendFileSync(path.join(build, 'survivors.txt'),
+          `${file}:${line}:${column + 1} ${mutant.mutatorName} (${mutant.id}): ${mutant.replacement.split('\n')[0].slice(0, 120)}\n`);
+      }
+      return result;
     } finally {
       if (linked) fs.rmSync(linked.dir, { recursive: true, force: true });
     }
