@@ -99,7 +99,7 @@ async function buildMutated() {
 const libraryFile = 'platform/web/platform_web.js';
 function linksTheMutant(mutant) {
   const lines = fs.readFileSync(path.join(build, 'original_platform_web.js'), 'utf8').split('\n');
-  const line = lines[mutant.location.start.line - 1] ?? '';
+  const line = lines[mutant.location.start.line] ?? '';  // Stryker counts lines from 0
   return /__deps:|^mergeInto\(/.test(line);
 }
 
@@ -186,7 +186,7 @@ class NodeTestRunner {
       if (result.status === MutantRunStatus.Survived) {
         const { line, column } = mutant.location.start;
         fs.appendFileSync(path.join(build, 'survivors.txt'),
-          `${file}:${line}:${column + 1} ${mutant.mutatorName} (${mutant.id}): ${mutant.replacement.split('\n')[0].slice(0, 120)}\n`);
+          `${file}:${line + 1}:${column + 1} ${mutant.mutatorName} (${mutant.id}): ${mutant.replacement.split('\n')[0].slice(0, 120)}\n`);
       }
       return result;
     } finally {
