@@ -18,7 +18,7 @@ export default {
   // Chromium of its own.
   concurrency: 3,
   timeoutMS: 20000,
-  timeoutFactor: 2,
+  timeoutFactor: 3,
   // Stryker sees the mutated files only: in place, it puts back every file
   // it sees at its end, and the tests run where they are.
   ignorePatterns: ['/*', '!/web', '!/platform', '/web/*', '!/web/*.js', '!/web/node_host.cjs',

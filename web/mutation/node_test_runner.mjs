@@ -88,7 +88,6 @@ async function buildMutated() {
   const head = fs.readFileSync(path.join(build, 'host_head.txt'), 'utf8');
   const body = fs.readFileSync(path.join(root, 'web/node_host.cjs'), 'utf8').replace(/^#!.*\n/, '');
   fs.writeFileSync(path.join(build, 'odecompare'), head + body, { mode: 0o755 });
-  fs.writeFileSync(ready, '');
 }
 
 // A mutant of the library's table (its __deps, the object given to
@@ -138,17 +137,24 @@ class NodeTestRunner {
 
   async init() {}
 
-  // The unmutated run, which also times the tests for Stryker's timeout.
+  // The unmutated run, a file at a time as the mutants run them: each
+  // file's time gives the timeout of the mutants' runs of it.
   async dryRun() {
     fs.rmSync(ready, { force: true });
     await buildMutated();
     const started = Date.now();
-    const files = this.map.tests.map((test) => test.file);
-    const result = await runTests(files, environment(path.join(build, 'site')), 30 * 60 * 1000, 3);
-    const timeSpentMs = Date.now() - started;
-    if (!result.passed) {
-      return { status: DryRunStatus.Error, errorMessage: `the tests fail unmutated: ${result.failed.join('; ')}\n${result.output.slice(-4000)}` };
+    const durations = {};
+    for (const test of this.map.tests) {
+      const before = Date.now();
+      const result = await runTests([test.file], environment(path.join(build, 'site')), 30 * 60 * 1000, 1);
+      if (!result.passed) {
+        return { status: DryRunStatus.Error, errorMessage: `${test.file} fails unmutated: ${result.failed.join('; ')}\n${result.output.slice(-4000)}` };
+      }
+      durations[test.file] = Date.now() - before;
     }
+    fs.writeFileSync(path.join(build, 'durations.json'), JSON.stringify(durations));
+    fs.writeFileSync(ready, '');
+    const timeSpentMs = Date.now() - started;
     return { status: DryRunStatus.Complete, tests: [{ id: 'web/tests', name: 'web/tests', status: TestStatus.Success, timeSpentMs }] };
   }
 
@@ -181,7 +187,7 @@ class NodeTestRunner {
     const linked = file === libraryFile && linksTheMutant(mutant) ? await linkMutant(mutant) : undefined;
     if (linked === null) return { status: MutantRunStatus.Error, errorMessage: 'the module does not link' };
     try {
-      const result = await this.runPhases(phases, mutant, options.timeout, linked);
+      const result = await this.runPhases(phases, mutant, linked);
       // The survivors as they come, for a look while the run goes on.
       if (result.status === MutantRunStatus.Survived) {
         const { line, column } = mutant.location.start;
@@ -194,13 +200,17 @@ class NodeTestRunner {
     }
   }
 
-  async runPhases(phases, mutant, timeout, linked) {
+  async runPhases(phases, mutant, linked) {
     let nrOfTests = 0;
     for (const phase of phases) {
       let site = phase.some((test) => test.browser) ? this.siteFor(mutant.id) : path.join(build, 'site');
       if (linked) site = linked.site;
       const env = environment(site, mutant.id, linked ? linked.host : undefined);
-      const result = await runTests(phase.map((test) => test.file), env, timeout, 1);
+      // Three times the phase's unmutated time, and half a minute: a loaded
+      // machine is not taken for a mutant that loops.
+      const durations = JSON.parse(fs.readFileSync(path.join(build, 'durations.json'), 'utf8'));
+      const expected = phase.reduce((sum, test) => sum + (durations[test.file] ?? 60000), 0);
+      const result = await runTests(phase.map((test) => test.file), env, 3 * expected + 30000, 1);
       nrOfTests += phase.length;
       if (result.timedOut) return { status: MutantRunStatus.Timeout, reason: `${phase.map((test) => test.file).join(' ')}` };
       if (!result.passed) {
