@@ -188,11 +188,13 @@ class NodeTestRunner {
     if (linked === null) return { status: MutantRunStatus.Error, errorMessage: 'the module does not link' };
     try {
       const result = await this.runPhases(phases, mutant, linked);
-      // The survivors as they come, for a look while the run goes on.
+      // Each mutant's end as it comes (results.txt), the survivors apart
+      // (survivors.txt), for a look while the run goes on.
+      const { line, column } = mutant.location.start;
+      const where = `${file}:${line + 1}:${column + 1} ${mutant.mutatorName} (${mutant.id})`;
+      fs.appendFileSync(path.join(build, 'results.txt'), `${result.status} ${where}\n`);
       if (result.status === MutantRunStatus.Survived) {
-        const { line, column } = mutant.location.start;
-        fs.appendFileSync(path.join(build, 'survivors.txt'),
-          `${file}:${line + 1}:${column + 1} ${mutant.mutatorName} (${mutant.id}): ${mutant.replacement.split('\n')[0].slice(0, 120)}\n`);
+        fs.appendFileSync(path.join(build, 'survivors.txt'), `${where}: ${mutant.replacement.split('\n')[0].slice(0, 120)}\n`);
       }
       return result;
     } finally {

@@ -43,7 +43,7 @@ head -n 2 web/node_host.cjs > "$out/host_head.txt"
 cp platform/web/platform_web.js "$out/original_platform_web.js"
 emcmake cmake -S . -B "$out" -DCMAKE_EXE_LINKER_FLAGS="--pre-js $PWD/$out/stryker_helpers.js" >/dev/null
 cmake --build "$out" -j"$jobs"
-rm -rf "$out/sites" "$out/screenshots" "$out/linked" "$out/survivors.txt"
+rm -rf "$out/sites" "$out/screenshots" "$out/linked" "$out/survivors.txt" "$out/results.txt"
 
 # Stryker puts the files back without their modes: the host is a command.
 status=0
