@@ -75,9 +75,11 @@ function runTests(files, env, timeout, concurrency) {
 // from the mutated node_host.cjs under the original shell lines.
 async function buildMutated() {
   const library = fs.readFileSync(path.join(root, 'platform/web/platform_web.js'), 'utf8');
+  // The helpers are what Stryker put in front of the library (none when
+  // the library is not mutated).
   const start = library.indexOf('mergeInto(LibraryManager.library');
-  if (!library.includes(kNamespace) || start < 0) throw new Error('platform_web.js is not mutated as expected');
-  fs.writeFileSync(path.join(build, 'stryker_helpers.js'), library.slice(0, start));
+  if (start < 0) throw new Error('platform_web.js is not an emscripten library as expected');
+  fs.writeFileSync(path.join(build, 'stryker_helpers.js'), library.includes(kNamespace) ? library.slice(0, start) : '');
   await new Promise((resolve, reject) => {
     const child = spawn('cmake', ['--build', build, '-j3', '--target', 'site'], { cwd: root, stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
