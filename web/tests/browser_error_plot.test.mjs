@@ -1,10 +1,10 @@
 // The orders' plot of the errors against the step, as the screen shows it,
-// at a desktop's and a phone's width: the picture keeps its proportions
-// (six tenths of its width, from 240 to 420 pixels high, and never
-// narrower than 260: a narrower window scrolls it), its frame is whole
-// inside the drawing, every mark of an error lies inside the frame, and each
-// text of the plot (ticks, axis names) lies inside the picture, beside the
-// drawing and never over it.
+// at a desktop's and a phone's width and in a narrow window: the picture
+// keeps its proportions (six tenths of its width, from 240 to 420 pixels
+// high, and never narrower than 260: a narrower window scrolls it), its
+// drawing lies in it, its frame is whole inside the drawing, every mark of
+// an error lies inside the frame, and each text of the plot (ticks, axis
+// names) lies inside the picture, beside the drawing and never over it.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { addressOf, kDesktop, kPhone, launch, openPage, serve, site } from './browser_support.mjs';
@@ -53,6 +53,8 @@ for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], [
     assert.ok(box.width >= 260, `the plot is ${box.width} px wide`);
     const expectedHeight = Math.round(Math.min(Math.max(box.width * 0.6, 240), 420));
     assert.ok(Math.abs(box.height - expectedHeight) <= 1, `the plot is ${box.height} px high, ${box.width} px wide`);
+    assert.ok(drawing.left >= box.left && drawing.top >= box.top && drawing.right <= box.right && drawing.bottom <= box.bottom,
+      `the drawing ${JSON.stringify(drawing)} inside the plot ${JSON.stringify(box)}`);
     assert.ok(frame.x >= 0 && frame.y >= 0, `the frame at ${frame.x}, ${frame.y}`);
     assert.ok(frame.x + frame.width <= svg.width && frame.y + frame.height <= svg.height,
       `the frame ${JSON.stringify(frame)} in a drawing of ${svg.width} x ${svg.height}`);
