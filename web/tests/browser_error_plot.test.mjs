@@ -40,7 +40,8 @@ const geometry = (page) => page.locator('#orders .error-plot').evaluate((box) =>
     svg: { width: number(svg, 'width'), height: number(svg, 'height') },
     frame: { x: number(frame, 'x'), y: number(frame, 'y'), width: number(frame, 'width'), height: number(frame, 'height') },
     marks: [...svg.querySelectorAll('circle')].map((circle) => ({ cx: number(circle, 'cx'), cy: number(circle, 'cy') })),
-    labels: [...box.querySelectorAll('span')].map((span) => ({ text: span.textContent, ...rect(span) })),
+    labels: [...box.querySelectorAll('span')].map((span) => ({ text: span.textContent, kind: span.className, align: span.dataset.align, ...rect(span) })),
+    limit: svg.querySelector('path.limit')?.getAttribute('d') ?? null,
   };
 });
 
@@ -49,7 +50,7 @@ for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], [
   test(`the plot of the errors on ${device}: its size, its frame, its marks and its texts inside it`, async () => {
     const page = await openPage(browser, `${address}#a=0&b=1&y0=1&m=4&doublings=4`, options);
     await page.waitForSelector('#orders[data-state="done"]', { timeout: 60000 });
-    const { box, drawing, svg, frame, marks, labels } = await geometry(page);
+    const { box, drawing, svg, frame, marks, labels, limit } = await geometry(page);
     assert.ok(box.width >= 260, `the plot is ${box.width} px wide`);
     const expectedHeight = Math.round(Math.min(Math.max(box.width * 0.6, 240), 420));
     assert.ok(Math.abs(box.height - expectedHeight) <= 1, `the plot is ${box.height} px high, ${box.width} px wide`);
@@ -63,7 +64,15 @@ for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], [
     for (const { cx, cy } of marks) {
       assert.ok(cx >= 0 && cx <= svg.width && cy >= 0 && cy <= svg.height, `a mark at ${cx}, ${cy}`);
     }
-    assert.ok(labels.length >= 6, `${labels.length} texts`);
+    // Both axes have their ticks' labels: the step's below the drawing, the
+    // error's at its left.
+    const ticks = (align) => labels.filter((label) => label.kind === 'tick' && label.align === align).length;
+    assert.ok(ticks('below') >= 2 && ticks('left') >= 2, `${ticks('below')} ticks below, ${ticks('left')} at the left`);
+    // The table's limit is drawn through each table's step, from the first
+    // to the last (a line across the whole drawing only for a single table).
+    const limitXs = [...limit.matchAll(/[ML](-?[\d.]+) /g)].map((match) => Number(match[1]));
+    const steps = [...new Set(marks.map(({ cx }) => cx))].sort((p, q) => p - q);
+    assert.deepEqual([...limitXs].sort((p, q) => p - q), steps, `the limit ${limit}`);
     for (const label of labels) {
       assert.ok(label.left >= box.left - 0.5 && label.right <= box.right + 0.5 && label.top >= box.top - 0.5 && label.bottom <= box.bottom + 0.5,
         `${label.text} at ${JSON.stringify(label)} outside ${JSON.stringify(box)}`);
