@@ -39,7 +39,10 @@ const geometry = (page) => page.locator('#orders .error-plot').evaluate((box) =>
     drawing: rect(svg),
     svg: { width: number(svg, 'width'), height: number(svg, 'height') },
     frame: { x: number(frame, 'x'), y: number(frame, 'y'), width: number(frame, 'width'), height: number(frame, 'height') },
-    marks: [...svg.querySelectorAll('circle')].map((circle) => ({ cx: number(circle, 'cx'), cy: number(circle, 'cy') })),
+    marks: [...svg.querySelectorAll('circle')].map((circle) => ({
+      cx: number(circle, 'cx'), cy: number(circle, 'cy'), below: circle.classList.contains('below'),
+      fill: getComputedStyle(circle).fill, stroke: getComputedStyle(circle).stroke,
+    })),
     labels: [...box.querySelectorAll('span')].map((span) => ({ text: span.textContent, kind: span.className, align: span.dataset.align, ...rect(span) })),
     limit: svg.querySelector('path.limit')?.getAttribute('d') ?? null,
   };
@@ -63,6 +66,12 @@ for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], [
     assert.equal(marks.length, 15, 'three methods\u2019 errors in five tables');
     for (const { cx, cy } of marks) {
       assert.ok(cx >= 0 && cx <= svg.width && cy >= 0 && cy <= svg.height, `a mark at ${cx}, ${cy}`);
+    }
+    // Runge–Kutta's errors are below what the table shows: hollow marks
+    // (white inside), the others filled with their line's colour.
+    assert.ok(marks.some((mark) => mark.below) && marks.some((mark) => !mark.below), 'hollow and filled marks');
+    for (const { below, fill, stroke } of marks) {
+      assert.equal(fill, below ? 'rgb(255, 255, 255)' : stroke, `a ${below ? 'hollow' : 'filled'} mark drawn ${stroke}`);
     }
     // Both axes have their ticks' labels: the step's below the drawing, the
     // error's at its left.
