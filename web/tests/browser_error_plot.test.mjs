@@ -4,7 +4,8 @@
 // high, and never narrower than 260: a narrower window scrolls it), its
 // drawing lies in it, its frame is whole inside the drawing, every mark of
 // an error lies inside the frame, and each text of the plot (ticks, axis
-// names) lies inside the picture, beside the drawing and never over it.
+// names) lies inside the picture, beside the drawing and never over it;
+// the legend has a swatch for each kind of line and mark.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { addressOf, kDesktop, kPhone, launch, openPage, serve, site } from './browser_support.mjs';
@@ -89,6 +90,12 @@ for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], [
         label.top < drawing.bottom - 0.5 && label.bottom > drawing.top + 0.5;
       assert.ok(!over, `${label.text} at ${JSON.stringify(label)} over the drawing ${JSON.stringify(drawing)}`);
     }
+    // The legend: a swatch of each method's line, each guide, the hollow
+    // mark and the limit, before its text.
+    const swatches = await page.locator('#orders-legend li .swatch').evaluateAll((spans) =>
+      spans.map((span) => [...span.classList].filter((name) => name !== 'swatch').join(' ')));
+    assert.deepEqual(swatches, ['swatch-0', 'swatch-1', 'swatch-2', 'swatch-guide-0', 'swatch-guide-1', 'swatch-guide-2',
+      'swatch-below', 'swatch-limit']);
     assert.deepEqual(page.problems, []);
   });
 }
