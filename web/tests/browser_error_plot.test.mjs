@@ -99,3 +99,20 @@ for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], [
     assert.deepEqual(page.problems, []);
   });
 }
+
+// The orders' table's two rows of headings as the screen shows them: the
+// methods over their pairs of columns (the corners empty), then each
+// column's name.
+test('the orders\u2019 table\u2019s headings, in English and in Russian', async () => {
+  for (const [locale, names, titles] of [
+    ['en-US', ['', 'Euler', 'Euler\u2013Cauchy', 'Runge\u2013Kutta', ''], ['m', 'h', 'error', 'order', 'error', 'order', 'error', 'order', 'table']],
+    ['ru-RU', ['', 'Эйлер', 'Эйлер — Коши', 'Рунге — Кутта', ''], ['m', 'h', 'погрешность', 'порядок', 'погрешность', 'порядок', 'погрешность', 'порядок', 'таблица']],
+  ]) {
+    const page = await openPage(browser, `${address}#a=0&b=1&y0=1&m=4&doublings=2`, { locale });
+    await page.waitForSelector('#orders[data-state="done"]', { timeout: 60000 });
+    const headings = await page.locator('#orders-table thead tr').evaluateAll((rows) =>
+      rows.map((row) => [...row.children].map((cell) => cell.textContent.trim())));
+    assert.deepEqual(headings, [names, titles], locale);
+    assert.deepEqual(page.problems, []);
+  }
+});
