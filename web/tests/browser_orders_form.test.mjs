@@ -1,6 +1,7 @@
-// The orders' form on the screen: what it answers to numbers it cannot
-// study (its message, and no run), and its progress bar, shown while a
-// study runs with the rows it will compute as its whole, hidden otherwise.
+// The orders' form on the screen: before any study only the form shows;
+// numbers it cannot study get its message and no run; its progress bar
+// shows while a study runs, with the rows it will compute as its whole, and
+// hides once it is done.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { addressOf, launch, openPage, serve, site } from './browser_support.mjs';
@@ -51,4 +52,14 @@ test('the progress bar while the orders run: shown, its whole the rows of every 
   await page.waitForSelector('#orders[data-state="done"]', { timeout: 120000 });
   assert.equal(await page.isHidden('#orders-progress'), true);
   assert.deepEqual(page.problems, []);
+});
+
+test('before any study only the orders\u2019 form shows: no report, plot, table, notes or progress', async () => {
+  const page = await openPage(browser, address);
+  for (const part of ['#orders-report', '#orders-plot', '#orders-note', '#orders-summary', '#orders-progress']) {
+    assert.equal(await page.isVisible(part), false, part);
+  }
+  assert.equal(await page.locator('#orders-table').evaluate((element) => element.parentElement.checkVisibility()), false);
+  for (const button of ['#orders-stop', '#orders-save']) assert.equal(await page.isDisabled(button), true, button);
+  assert.equal(await page.isVisible('#orders-form'), true);
 });
