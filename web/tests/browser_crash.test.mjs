@@ -1,0 +1,30 @@
+// A module that cannot start (its WebAssembly is not WebAssembly): the
+// page says so on its terminal, in red, and in its status, and ends the run
+// as crashed, with no exit status.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { addressOf, launch, openPage, serve, site, waitForEnd } from './browser_support.mjs';
+
+let server;
+let browser;
+let address;
+
+before(async () => {
+  server = await serve(site, new Map([['odecompare.wasm', Buffer.from('not WebAssembly at all')]]));
+  address = addressOf(server);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('a module that cannot start: the page ends the run as crashed and says why', async () => {
+  const page = await openPage(browser, address);
+  await waitForEnd(page);
+  assert.match(await page.textContent('#status'), /^The program stopped unexpectedly\./);
+  assert.equal(await page.getAttribute('body', 'data-exit-status'), '');
+  const red = (await page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()).join('');
+  assert.match(red, /^The program stopped unexpectedly: /);
+});
