@@ -54,9 +54,9 @@ test('the progress bar while the orders run: shown, its whole the rows of every 
   assert.deepEqual(page.problems, []);
 });
 
-test('before any study only the orders\u2019 form shows: no report, plot, table, notes or progress', async () => {
+test('before any study only the orders\u2019 form shows: no report, plot, legend, table, notes or progress', async () => {
   const page = await openPage(browser, address);
-  for (const part of ['#orders-report', '#orders-plot', '#orders-note', '#orders-summary', '#orders-progress']) {
+  for (const part of ['#orders-report', '#orders-plot', '#orders-legend', '#orders-note', '#orders-summary', '#orders-progress']) {
     assert.equal(await page.isVisible(part), false, part);
   }
   assert.equal(await page.locator('#orders-table').evaluate((element) => element.parentElement.checkVisibility()), false);
