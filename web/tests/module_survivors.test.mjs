@@ -144,7 +144,9 @@ test('the texts that take numbers show them, and the orders\u2019 note its limit
   const half = 0.5e-6;
   const limit = `100 × ${half.toExponential()} = ${Number((100 * half).toPrecision(12)).toExponential()}`;
   for (const language of Object.keys(kTexts)) {
-    assert.ok(text(language, 'ordersNote').includes(limit), `${language}: ${text(language, 'ordersNote')}`);
+    const note = text(language, 'ordersNote');
+    assert.ok(note.includes(limit), `${language}: ${note}`);
+    assert.match(note, /\.$/, `${language}: the note's last sentence is whole`);
     for (const most of [30, 12]) {
       assert.match(text(language, 'ordersBadDoublings', most), new RegExp(`\\b0\\b.*\\b${most}\\b`), `${language}: K up to ${most}`);
     }
