@@ -1,0 +1,32 @@
+// The page in a real browser (web/tests/browser_support.mjs), on what a
+// screen reader's user hears of a whole run: the log has a line for every
+// piece the program wrote, and no empty entry.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { addressOf, launch, openPage, serve, site, typeInTerminal, waitForEnd } from './browser_support.mjs';
+
+let server;
+let browser;
+let address;
+
+before(async () => {
+  server = await serve(site);
+  address = addressOf(server);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('the screen readers\u2019 log after a whole run: every entry has text, the last is the repeat question', async () => {
+  const page = await openPage(browser, address);
+  await typeInTerminal(page, ['0', '1', '1', '4', 'N']);
+  await waitForEnd(page);
+  const entries = await page.locator('#program-log p').allTextContents();
+  assert.ok(entries.length >= 5, `${entries.length} entries`);
+  entries.forEach((entry, i) => assert.notEqual(entry.trim(), '', `entry ${i} of ${entries.length} is empty`));
+  assert.match(entries.at(-1), /\(Y\/N\)/);
+  await page.close();
+});
