@@ -1,9 +1,10 @@
 // The page in a real browser (web/tests/browser_support.mjs), on what a
 // screen reader's user hears of a run: the log of a whole run has no empty
-// entry, and the errors' caption of a run still going says "so far".
+// entry, and the errors' caption of a run still going says "so far"; the
+// plot is wider than tall on a phone and on a desktop.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { addressOf, launch, openPage, serve, site, typeInTerminal, waitForEnd } from './browser_support.mjs';
+import { addressOf, kDesktop, kPhone, launch, openPage, serve, site, typeInTerminal, waitForEnd } from './browser_support.mjs';
 
 let server;
 let browser;
@@ -40,4 +41,15 @@ test('while a long run goes on, the errors\u2019 caption says the last row so fa
   assert.match(caption.replace(/[\s\u00a0\u202f]/g, ''), /3,?000,?000|3000000/, caption);
   await page.keyboard.press('Control+C');
   await page.close();
+});
+
+test('the plot is wider than tall, on a phone as on a desktop', async () => {
+  for (const [name, options] of [['phone', kPhone], ['desktop', kDesktop]]) {
+    const page = await openPage(browser, address, options);
+    await typeInTerminal(page, ['0', '1', '1', '4', 'N']);
+    await waitForEnd(page);
+    const box = await page.locator('#plot canvas').first().boundingBox();
+    assert.ok(box && box.width > box.height && box.height > 100, `${name}: ${JSON.stringify(box)}`);
+    await page.close();
+  }
 });
