@@ -1,0 +1,64 @@
+// What odecompare and gnuplot inherit from the study: the user's umask (not
+// the one the picture's temporary file was made under), the signal mask the
+// study itself was started with (not the one it holds while it starts them),
+// and no descriptor beyond their standard streams, even when the study was
+// started with its standard output closed.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/tests/run_study.h"
+
+namespace {
+
+using study_test::OutputTo;
+using study_test::RunProcess;
+using study_test::ScratchDirectory;
+using study_test::StudyRun;
+
+std::string Path() { return std::getenv("PATH") != nullptr ? std::getenv("PATH") : ""; }
+
+// Shell lines that append, under the script's name, the umask, the blocked
+// signals and the open descriptors from 3 to 9 to `seen`.
+std::string Recorder(const std::string& seen) {
+    return "{ echo \"$(basename \"$0\") umask $(umask)\"\n"
+           "  echo \"$(basename \"$0\") $(grep SigBlk /proc/$$/status)\"\n"
+           "  for fd in 3 4 5 6 7 8 9; do if { true >&$fd; } 2>/dev/null; then echo \"$(basename \"$0\") fd $fd\"; fi; done\n"
+           "} >>'" + seen + "' 2>/dev/null\n";
+}
+
+struct StartCase {
+    const char* name;
+    OutputTo::Kind output;
+};
+
+TEST(ChildStart, UmaskSignalMaskAndDescriptorsAreTheUsers) {
+    ScratchDirectory scratch;
+    // What a process that the test starts directly has blocked: the study's
+    // children must start with the same.
+    const StudyRun direct = RunProcess({"/bin/sh", "-c", "grep SigBlk /proc/$$/status"});
+    ASSERT_EQ(direct.status, 0) << direct.error;
+    const std::string blocked = direct.output.substr(0, direct.output.find('\n'));
+    const StartCase cases[] = {{"output captured", OutputTo::Captured}, {"output closed", OutputTo::Closed}};
+    for (const StartCase& start : cases) {
+        SCOPED_TRACE(start.name);
+        const std::string seen = scratch.Path() + "/seen-" + std::to_string(start.output);
+        const std::string program = scratch.Path() + "/odecompare";
+        study_test::WriteScript(program, "#!/bin/sh\n" + Recorder(seen) + "exec " + study_test::OdecomparePath() + "\n");
+        study_test::WriteScript(scratch.Path() + "/gnuplot", "#!/bin/sh\n" + Recorder(seen) + "cat >/dev/null\n");
+        const std::string wrapper = scratch.Path() + "/with-umask";
+        study_test::WriteScript(wrapper, "#!/bin/sh\numask 0027\nexec \"$@\"\n");
+        OutputTo output;
+        output.kind = start.output;
+        RunProcess({wrapper, STUDY_PROGRAM_PATH, "--program", program, "--gnuplot-time-limit", "5", "-o",
+                    scratch.Path() + "/study.png", "0", "1", "1", "4"},
+                   {"PATH=" + scratch.Path() + ":" + Path()}, output);
+        const std::string expected = "odecompare umask 0027\nodecompare " + blocked + "\ngnuplot umask 0027\ngnuplot " +
+                                     blocked + "\n";
+        EXPECT_EQ(study_test::ReadFile(seen), expected);
+    }
+}
+
+}  // namespace
