@@ -3,6 +3,8 @@
 // study itself was started with (not the one it holds while it starts them),
 // and no descriptor beyond their standard streams, even when the study was
 // started with its standard output closed.
+#include <signal.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,10 +26,27 @@ std::string Path() { return std::getenv("PATH") != nullptr ? std::getenv("PATH")
 // signals and the open descriptors from 3 to 9 to `seen`.
 std::string Recorder(const std::string& seen) {
     return "{ echo \"$(basename \"$0\") umask $(umask)\"\n"
-           "  echo \"$(basename \"$0\") $(grep SigBlk /proc/$$/status)\"\n"
+           "  echo \"$(basename \"$0\") $(grep SigBlk /proc/self/status)\"\n"
            "  for fd in 3 4 5 6 7 8 9; do if { true >&$fd; } 2>/dev/null; then echo \"$(basename \"$0\") fd $fd\"; fi; done\n"
            "} >>'" + seen + "' 2>/dev/null\n";
 }
+
+// Blocks a signal in this thread, and so in what it starts, while it lives.
+class SignalBlocked {
+public:
+    explicit SignalBlocked(int signal) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalBlocked(const SignalBlocked&) = delete;
+    SignalBlocked& operator=(const SignalBlocked&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 struct StartCase {
     const char* name;
@@ -36,11 +55,16 @@ struct StartCase {
 
 TEST(ChildStart, UmaskSignalMaskAndDescriptorsAreTheUsers) {
     ScratchDirectory scratch;
+    // A user's blocked signal stays blocked in the children, as it would in
+    // any program the user starts; the study's own, held while it starts
+    // them, do not.
+    const SignalBlocked userBlocked(SIGUSR2);
     // What a process that the test starts directly has blocked: the study's
     // children must start with the same.
-    const StudyRun direct = RunProcess({"/bin/sh", "-c", "grep SigBlk /proc/$$/status"});
+    const StudyRun direct = RunProcess({"/bin/grep", "SigBlk", "/proc/self/status"});
     ASSERT_EQ(direct.status, 0) << direct.error;
     const std::string blocked = direct.output.substr(0, direct.output.find('\n'));
+    ASSERT_NE(blocked, "SigBlk:\t0000000000000000");
     const StartCase cases[] = {{"output captured", OutputTo::Captured}, {"output closed", OutputTo::Closed}};
     for (const StartCase& start : cases) {
         SCOPED_TRACE(start.name);
