@@ -85,4 +85,34 @@ TEST(ChildStart, UmaskSignalMaskAndDescriptorsAreTheUsers) {
     }
 }
 
+// gnuplot runs in the user's locale wherever that can hold its degree sign
+// (UTF-8, or IBM866, which has it), and in C.UTF-8 where it cannot (the C
+// locale's ASCII).
+TEST(ChildStart, GnuplotKeepsALocaleThatHoldsTheDegreeSign) {
+    std::vector<std::string> locales = study_test::RussianLocalePath();
+    if (locales.empty()) {
+        if (study_test::InContinuousIntegration()) FAIL() << "localedef failed";
+        GTEST_SKIP() << "no Russian locale could be made here (localedef, package locales)";
+    }
+    struct LocaleCase {
+        const char* lang;
+        const char* gnuplotsLcAll;
+    };
+    const LocaleCase cases[] = {{"ru_RU.IBM866", ""}, {"ru_RU.UTF-8", ""}, {"C", "C.UTF-8"}};
+    for (const LocaleCase& locale : cases) {
+        SCOPED_TRACE(locale.lang);
+        ScratchDirectory scratch;
+        const std::string seen = scratch.Path() + "/seen";
+        study_test::WriteScript(scratch.Path() + "/gnuplot",
+                                "#!/bin/sh\necho \"LANG=$LANG LC_ALL=$LC_ALL\" >'" + seen + "'\ncat >/dev/null\n");
+        std::vector<std::string> environment = locales;
+        for (const std::string& entry : study_test::LangEnvironment(locale.lang)) environment.push_back(entry);
+        environment.push_back("PATH=" + scratch.Path() + ":" + Path());
+        RunProcess({STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "--gnuplot-time-limit", "5", "-o",
+                    scratch.Path() + "/study.png", "0", "1", "1", "4"},
+                   environment);
+        EXPECT_EQ(study_test::ReadFile(seen), std::string("LANG=") + locale.lang + " LC_ALL=" + locale.gnuplotsLcAll + "\n");
+    }
+}
+
 }  // namespace
