@@ -373,19 +373,27 @@ TEST(Plots, TextErrorsDrawLinesAndPointsApart) {
     EXPECT_TRUE(std::regex_search(errors, std::regex("\\$errors using [^ ]+ with lines lt "))) << errors;
 }
 
-// In text too the solution's x axis reaches past a and b.
+// In text too the solution's x axis reaches a few hundredths of the span
+// past a and b, and more on a narrow terminal, where a column is more.
 TEST(Plots, TextSolutionAxisHasAMargin) {
-    for (const int columns : {40, 80, 200}) {
+    std::vector<long double> margins;
+    for (const int columns : {200, 80, 40}) {
         SCOPED_TRACE(columns);
         study::StudyRequest request;
-        const study::StudyResult result = StudyOf({"0", "2", "1", "8"}, request);
+        const study::StudyResult result = StudyOf({"1", "1.5", "1", "8"}, request);
         study::PictureSetup text;
         text.columns = columns;
         const std::vector<Range> x = RangesOf(study::GnuplotScript(request, result, text), "x");
         ASSERT_FALSE(x.empty());
-        EXPECT_GT(0 - x[0].low, 0.02L * 2);
-        EXPECT_GT(x[0].high - 2, 0.02L * 2);
+        const long double span = 0.5L;
+        EXPECT_GT(1 - x[0].low, 0.02L * span);
+        EXPECT_GT(x[0].high - 1.5L, 0.02L * span);
+        EXPECT_NEAR(static_cast<double>(1 - x[0].low), static_cast<double>(x[0].high - 1.5L), 1e-9);
+        margins.push_back(1 - x[0].low);
     }
+    EXPECT_LT(margins[1], 0.1L * 0.5L);
+    EXPECT_GE(margins[1], margins[0]);
+    EXPECT_GT(margins[2], margins[1]);
 }
 
 }  // namespace
