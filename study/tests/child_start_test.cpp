@@ -23,11 +23,25 @@ using study_test::StudyRun;
 std::string Path() { return std::getenv("PATH") != nullptr ? std::getenv("PATH") : ""; }
 
 // Shell lines that append, under the script's name, the umask, the blocked
-// signals and the open descriptors from 3 to 9 to `seen`.
+// signals, the open descriptors from 3 to 9 and any pipe the study reads
+// beyond this child's to `seen`.
 std::string Recorder(const std::string& seen) {
-    return "{ echo \"$(basename \"$0\") umask $(umask)\"\n"
+    // Its own streams are read before the lines below send theirs to `seen`.
+    return "own=\"$(readlink /proc/self/fd/0) $(readlink /proc/self/fd/1) $(readlink /proc/self/fd/2)\"\n"
+           "{ echo \"$(basename \"$0\") umask $(umask)\"\n"
            "  echo \"$(basename \"$0\") $(grep SigBlk /proc/self/status)\"\n"
            "  for fd in 3 4 5 6 7 8 9; do if { true >&$fd; } 2>/dev/null; then echo \"$(basename \"$0\") fd $fd\"; fi; done\n"
+           // The pipes the study reads beyond those of this child's own
+           // standard streams: as many for the second child as for the
+           // first, none left from the first.
+           "  others=0\n"
+           "  for held in /proc/$PPID/fd/*; do\n"
+           "    link=$(readlink \"$held\"); flags=$(sed -n 's/^flags:[[:space:]]*//p' /proc/$PPID/fdinfo/${held##*/})\n"
+           "    case \"$link\" in pipe:*) ;; *) continue ;; esac\n"
+           "    case \" $own \" in *\" $link \"*) continue ;; esac\n"
+           "    [ $((0$flags & 3)) -eq 0 ] && others=$((others + 1))\n"
+           "  done\n"
+           "  echo \"$(basename \"$0\") other pipes $others\"\n"
            "} >>'" + seen + "' 2>/dev/null\n";
 }
 
@@ -79,9 +93,13 @@ TEST(ChildStart, UmaskSignalMaskAndDescriptorsAreTheUsers) {
         RunProcess({wrapper, STUDY_PROGRAM_PATH, "--program", program, "--gnuplot-time-limit", "5", "-o",
                     scratch.Path() + "/study.png", "0", "1", "1", "4"},
                    {"PATH=" + scratch.Path() + ":" + Path()}, output);
-        const std::string expected = "odecompare umask 0027\nodecompare " + blocked + "\ngnuplot umask 0027\ngnuplot " +
-                                     blocked + "\n";
-        EXPECT_EQ(study_test::ReadFile(seen), expected);
+        const std::string recorded = study_test::ReadFile(seen);
+        const std::size_t others = recorded.find("odecompare other pipes ");
+        ASSERT_NE(others, std::string::npos) << recorded;
+        const std::string count = recorded.substr(others + 23, recorded.find('\n', others) - others - 23);
+        const std::string expected = "odecompare umask 0027\nodecompare " + blocked + "\nodecompare other pipes " + count +
+                                     "\ngnuplot umask 0027\ngnuplot " + blocked + "\ngnuplot other pipes " + count + "\n";
+        EXPECT_EQ(recorded, expected);
     }
 }
 
