@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,53 @@ TEST(Analysis, ExactSolution) {
     // a != 0: y(x) = y0 exp((x^2 - a^2)/2), so y(a) = y0.
     EXPECT_EQ(study::ExactSolution(0.5L, 3, 0.5L), 3);
     EXPECT_NEAR(static_cast<double>(study::ExactSolution(-1, 2, 1)), 2.0, 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+// An error of exactly one hundred half units is not below the table: the
+// cell 1.0E+0003 has a half unit of 50 (its last digit is the hundreds), so
+// 5000 off is the threshold itself; all of it exact in binary.
+TEST(Analysis, ErrorOfExactlyTheThresholdIsNotMarked) {
+    struct ThresholdCase {
+        long double exact;
+        bool below;
+    };
+    const ThresholdCase cases[] = {{6000, false}, {-4000, false}, {5999, true}, {-3999, true}, {6001, false}};
+    for (const ThresholdCase& threshold : cases) {
+        const study::MethodError error = study::ErrorOfCell("1.0E+0003", threshold.exact);
+        ASSERT_TRUE(error.measured);
+        EXPECT_EQ(error.threshold, 5000.0L);
+        EXPECT_EQ(error.belowTable, threshold.below) << static_cast<double>(threshold.exact);
+    }
+}
+
+// A cell that is an infinity has no error, and so no order with either of
+// its neighbours, whether the other one is measured or not.
+TEST(Analysis, AnInfiniteCellGivesNoOrderOnEitherSide) {
+    const std::vector<study::TableRow> lastRows = {
+        Row("+Inf", "1.500000", "+Inf"),
+        Row("1.500000", "+Inf", "-Inf"),
+        Row("1.600000", "1.600000", "1.600000"),
+    };
+    const auto refinements = study::Analyse(0, 1, 1, {4, 8, 16}, lastRows);
+    ASSERT_EQ(refinements.size(), 3u);
+    for (int method = 0; method < study::kMethodCount; ++method) {
+        EXPECT_FALSE(refinements[1].orders[method].has_value()) << method;
+        EXPECT_EQ(refinements[2].orders[method].has_value(), method == study::kEuler) << method;
+    }
+}
+
+// A cell given as part of a longer text is read to its own end only.
+TEST(Cells, ACellInsideALongerTextEndsWhereItsViewEnds) {
+    const std::string line = "1.55 2.0E+0003";
+    study::CellValue read;
+    ASSERT_TRUE(study::ReadCell(std::string_view(line).substr(0, 3), read));
+    EXPECT_NEAR(static_cast<double>(read.value), 1.5, 1e-15);
+    EXPECT_NEAR(static_cast<double>(read.halfUnit), 0.05, 1e-15);
+    EXPECT_FALSE(study::ReadCell(std::string_view(line).substr(5, 8), read));  // a three-digit exponent
 }
 
 }  // namespace

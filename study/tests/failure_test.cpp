@@ -295,4 +295,15 @@ TEST(Failure, OdecompareWhoseStandardErrorIsClosed) {
     EXPECT_TRUE(Contains(run.output, "Last order the table shows")) << run.output;
 }
 
+// Of a long standard error of a failed gnuplot the message quotes the last
+// 400 bytes, after "...".
+TEST(Failure, GnuplotsLongStandardErrorIsQuotedByItsEnd) {
+    const FakeGnuplot gnuplot("#!/bin/sh\ncat >/dev/null\nhead -c 1000 /dev/zero | tr '\\000' x >&2\nprintf END >&2\nexit 1\n");
+    ScratchDirectory pictures;
+    const StudyRun run = RunStudyProgram(Arguments({"-o", pictures.Path() + "/study.png"}, study_test::OdecomparePath()),
+                                         gnuplot.Environment());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(Contains(run.error, "gnuplot ended with status 1:\n..." + std::string(397, 'x') + "END")) << run.error;
+}
+
 }  // namespace

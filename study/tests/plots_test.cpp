@@ -290,4 +290,110 @@ TEST(Plots, KeyOfTheTablesLimit) {
     }
 }
 
+// The script from the first "set logscale" on: the errors' picture.
+std::string ErrorsPart(const std::string& script) {
+    const std::size_t start = script.find("set logscale");
+    return start == std::string::npos ? "" : script.substr(start);
+}
+
+std::string PngScriptOf(const std::vector<std::string>& words) {
+    study::StudyRequest request;
+    const study::StudyResult result = StudyOf(words, request);
+    study::PictureSetup png;
+    png.kind = study::PictureKind::Png;
+    return study::GnuplotScript(request, result, png);
+}
+
+// Up to eight steps are the tics of the h axis themselves; more get
+// gnuplot's own, written as powers of ten only where the axis holds one.
+TEST(Plots, StepsAreTheTicsOfTheHAxisUpToEight) {
+    struct TicsCase {
+        std::vector<std::string> words;
+        const char* tics;
+    };
+    const TicsCase cases[] = {
+        {{"0", "2", "1", "1", "2", "4", "8", "16", "32", "64", "128"}, "set xtics ('2' "},
+        {{"0", "2", "1", "100", "101", "102", "103", "104", "105", "106", "107", "108"},
+         "set xtics autofreq\nset format x '%g'\n"},
+        {{"0", "2", "1", "1", "2", "4", "8", "16", "32", "64", "128", "256"}, "set xtics autofreq\nset format x '10^{%L}'\n"},
+    };
+    for (const TicsCase& tics : cases) {
+        SCOPED_TRACE(tics.words.size());
+        const std::string errors = ErrorsPart(PngScriptOf(tics.words));
+        EXPECT_NE(errors.find(tics.tics), std::string::npos) << errors.substr(0, 600);
+    }
+}
+
+// The solution's picture names its axes x and y, whatever comes before it.
+TEST(Plots, SolutionAxesAreNamed) {
+    for (const study::PictureKind kind : {study::PictureKind::Png, study::PictureKind::Text}) {
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf({"0", "2", "1", "8", "16"}, request);
+        study::PictureSetup setup;
+        setup.kind = kind;
+        const std::string script = study::GnuplotScript(request, result, setup);
+        const std::size_t solution = script.find("plot $exact using");
+        ASSERT_NE(solution, std::string::npos);
+        const std::string before = script.substr(0, solution);
+        EXPECT_NE(before.find("set xlabel 'x'\n"), std::string::npos);
+        EXPECT_NE(before.find("set ylabel 'y'\n"), std::string::npos);
+    }
+}
+
+// A method's line in the solution's picture carries at most 16 marks, and
+// not far fewer: "pi N" marks every Nth of its m + 1 points.
+TEST(Plots, AtMostSixteenMarksOnAMethodsLine) {
+    for (const char* m : {"64", "65", "200"}) {
+        SCOPED_TRACE(m);
+        const std::string script = PngScriptOf({"0", "2", "1", m});
+        const long points = std::stol(m) + 1;
+        const std::regex every(" pi ([0-9]+)");
+        int found = 0;
+        for (auto match = std::sregex_iterator(script.begin(), script.end(), every); match != std::sregex_iterator();
+             ++match) {
+            const long pi = std::stol((*match)[1]);
+            const long marks = (points + pi - 1) / pi;
+            EXPECT_LE(marks, 16) << pi;
+            EXPECT_GE(marks, 8) << pi;
+            ++found;
+        }
+        EXPECT_EQ(found, 3);
+    }
+}
+
+// In text no error is drawn as lines with points, where a line could hide
+// another method's point: lines and points are drawn apart.
+TEST(Plots, TextErrorsDrawLinesAndPointsApart) {
+    study::StudyRequest request;
+    const study::StudyResult result = StudyOf({"0", "2", "1", "8", "16", "32"}, request);
+    const std::string errors = ErrorsPart(study::GnuplotScript(request, result, study::PictureSetup{}));
+    ASSERT_NE(errors.find("$errors using"), std::string::npos);
+    EXPECT_EQ(errors.find("with linespoints lc"), std::string::npos) << errors;
+    EXPECT_TRUE(std::regex_search(errors, std::regex("\\$errors using [^ ]+ with points pt '"))) << errors;
+    EXPECT_TRUE(std::regex_search(errors, std::regex("\\$errors using [^ ]+ with lines lt "))) << errors;
+}
+
+// In text too the solution's x axis reaches a few hundredths of the span
+// past a and b, and more on a narrow terminal, where a column is more.
+TEST(Plots, TextSolutionAxisHasAMargin) {
+    std::vector<long double> margins;
+    for (const int columns : {200, 80, 40}) {
+        SCOPED_TRACE(columns);
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf({"1", "1.5", "1", "8"}, request);
+        study::PictureSetup text;
+        text.columns = columns;
+        const std::vector<Range> x = RangesOf(study::GnuplotScript(request, result, text), "x");
+        ASSERT_FALSE(x.empty());
+        const long double span = 0.5L;
+        EXPECT_GT(1 - x[0].low, 0.02L * span);
+        EXPECT_GT(x[0].high - 1.5L, 0.02L * span);
+        EXPECT_NEAR(static_cast<double>(1 - x[0].low), static_cast<double>(x[0].high - 1.5L), 1e-9);
+        margins.push_back(1 - x[0].low);
+    }
+    EXPECT_LT(margins[1], 0.1L * 0.5L);
+    EXPECT_GE(margins[1], margins[0]);
+    EXPECT_GT(margins[2], margins[1]);
+}
+
 }  // namespace
