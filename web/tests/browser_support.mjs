@@ -181,8 +181,10 @@ export const screenshot = (page, name, options = {}) => page.screenshot({ path: 
 // --- What the student sees and what the program is sent, recorded in the
 // page (openPage's initScript): every message of input to the program's
 // worker (a line's bytes, or null for the end of input), and, each time the
-// page starts to wait for an answer, the terminal's screen as drawn two
-// frames later (the terminal draws in the next frame what it was given).
+// page starts to wait for an answer, the terminal's screen once drawn. The
+// terminal parses a long write in slices over several frames, more of them
+// on a busy machine, so a screen counts as drawn once it has stayed the same
+// for three frames and 100 ms (or, at a wait, once the page no longer waits).
 // A screen is its rows' texts, the cursor's row and the text before it on
 // that row, whether the page still waits, its status, and how many inputs
 // had been sent by then.
@@ -216,13 +218,32 @@ export function recordScreenAndInput() {
       sent: record.sent.length,
     };
   };
+  window.odecompareWhenDrawn = (done, { whileWaiting = false } = {}) => {
+    let last = null;
+    let frames = 0;
+    let since = performance.now();
+    const look = () => {
+      const screen = window.odecompareScreen();
+      const text = JSON.stringify([screen.rows, screen.cursor]);
+      if (text !== last) {
+        last = text;
+        frames = 0;
+        since = performance.now();
+      } else {
+        frames += 1;
+      }
+      if ((frames >= 3 && performance.now() - since >= 100) || (whileWaiting && !screen.waiting)) done(screen);
+      else requestAnimationFrame(look);
+    };
+    setTimeout(() => requestAnimationFrame(look));
+  };
   let waiting = false;
   new MutationObserver(() => {
     const now = document.body?.dataset.waiting === 'yes';
     if (now && !waiting) {
       const screen = { sentBefore: record.sent.length };
       record.screens.push(screen);
-      setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(() => Object.assign(screen, window.odecompareScreen()))));
+      window.odecompareWhenDrawn((drawn) => Object.assign(screen, drawn), { whileWaiting: true });
     }
     waiting = now;
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-waiting'] });
@@ -239,6 +260,5 @@ export async function screenAtWait(page, count, timeout = 30000) {
 export const inputsSent = (page) => page.evaluate(() => window.odecompareRecord.sent).then((sent) =>
   sent.map((bytes) => (bytes === null ? null : Buffer.from(bytes).toString('utf8'))));
 
-// The screen now, once the terminal has drawn what it was given (two frames).
-export const screenNow = (page) => page.evaluate(() => new Promise((resolve) =>
-  setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(() => resolve(window.odecompareScreen()))))));
+// The screen now, once the terminal has drawn what it was given (as above).
+export const screenNow = (page) => page.evaluate(() => new Promise((resolve) => window.odecompareWhenDrawn(resolve)));
