@@ -7,23 +7,10 @@
 // names) lies inside the picture, beside the drawing and never over it;
 // the legend has a swatch for each kind of line and mark.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { addressOf, kDesktop, kPhone, launch, openPage, serve, site } from './browser_support.mjs';
+import { before, test } from 'node:test';
+import { kDesktop, kPhone, openPage, useSiteInBrowser } from './browser_support.mjs';
 
-let server;
-let browser;
-let address;
-
-before(async () => {
-  server = await serve(site);
-  address = addressOf(server);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSiteInBrowser();
 
 // The plot's geometry as laid out: the box, the SVG, the frame, the marks
 // and the labels' rectangles.
@@ -52,7 +39,7 @@ const geometry = (page) => page.locator('#orders .error-plot').evaluate((box) =>
 const kNarrow = { viewport: { width: 240, height: 700 } };
 for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], ['a narrow window', kNarrow]]) {
   test(`the plot of the errors on ${device}: its size, its frame, its marks and its texts inside it`, async () => {
-    const page = await openPage(browser, `${address}#a=0&b=1&y0=1&m=4&doublings=4`, options);
+    const page = await openPage(session.browser, `${session.address}#a=0&b=1&y0=1&m=4&doublings=4`, options);
     await page.waitForSelector('#orders[data-state="done"]', { timeout: 60000 });
     const { box, drawing, svg, frame, marks, labels, limit } = await geometry(page);
     assert.ok(box.width >= 260, `the plot is ${box.width} px wide`);
@@ -108,7 +95,7 @@ test('the orders\u2019 table\u2019s headings, in English and in Russian', async 
     ['en-US', ['', 'Euler', 'Euler\u2013Cauchy', 'Runge\u2013Kutta', ''], ['m', 'h', 'error', 'order', 'error', 'order', 'error', 'order', 'table']],
     ['ru-RU', ['', 'Эйлер', 'Эйлер — Коши', 'Рунге — Кутта', ''], ['m', 'h', 'погрешность', 'порядок', 'погрешность', 'порядок', 'погрешность', 'порядок', 'таблица']],
   ]) {
-    const page = await openPage(browser, `${address}#a=0&b=1&y0=1&m=4&doublings=2`, { locale });
+    const page = await openPage(session.browser, `${session.address}#a=0&b=1&y0=1&m=4&doublings=2`, { locale });
     await page.waitForSelector('#orders[data-state="done"]', { timeout: 60000 });
     const headings = await page.locator('#orders-table thead tr').evaluateAll((rows) =>
       rows.map((row) => [...row.children].map((cell) => cell.textContent.trim())));

@@ -3,26 +3,13 @@
 // shows while a study runs, with the rows it will compute as its whole, and
 // hides once it is done.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { addressOf, launch, openPage, serve, site } from './browser_support.mjs';
+import { before, test } from 'node:test';
+import { openPage, useSiteInBrowser } from './browser_support.mjs';
 
-let server;
-let browser;
-let address;
-
-before(async () => {
-  server = await serve(site);
-  address = addressOf(server);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSiteInBrowser();
 
 test('numbers the orders cannot take: the message says why, and nothing runs', async () => {
-  const page = await openPage(browser, address);
+  const page = await openPage(session.browser, session.address);
   for (const [field, value, message] of [
     ['doublings', 'x', 'K, the number of doublings, is a whole number from 0 to 30.'],
     ['doublings', '31', 'K, the number of doublings, is a whole number from 0 to 30.'],
@@ -42,7 +29,7 @@ test('numbers the orders cannot take: the message says why, and nothing runs', a
 });
 
 test('the progress bar while the orders run: shown, its whole the rows of every table; hidden once done', async () => {
-  const page = await openPage(browser, address);
+  const page = await openPage(session.browser, session.address);
   await page.fill('#orders-m', '20000');
   await page.fill('#orders-doublings', '4');
   await page.click('#orders-run');
@@ -55,7 +42,7 @@ test('the progress bar while the orders run: shown, its whole the rows of every 
 });
 
 test('before any study only the orders\u2019 form shows: no report, plot, legend, table, notes or progress', async () => {
-  const page = await openPage(browser, address);
+  const page = await openPage(session.browser, session.address);
   for (const part of ['#orders-report', '#orders-plot', '#orders-legend', '#orders-note', '#orders-summary', '#orders-progress']) {
     assert.equal(await page.isVisible(part), false, part);
   }

@@ -10,23 +10,10 @@ import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
-  addressOf, launch, openPage, recordScreenAndInput, screenAtWait, screenNow, serve, site, typeAnswer, waitForEnd,
+  openPage, recordScreenAndInput, screenAtWait, screenNow, typeAnswer, useSiteInBrowser, waitForEnd,
 } from './browser_support.mjs';
 
-let server;
-let browser;
-let address;
-
-before(async () => {
-  server = await serve(site);
-  address = addressOf(server);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSiteInBrowser();
 
 // Each dialogue's answers, typed one at a time once the page waits.
 const kDialogues = [
@@ -77,7 +64,7 @@ for (const [index, { name, answers }] of kDialogues.entries()) {
   test(name, async () => {
     const expected = model[index];
     assert.equal(expected.waits.length, answers.length, 'the model reads every answer');
-    const page = await openPage(browser, address, { initScript: recordScreenAndInput });
+    const page = await openPage(session.browser, session.address, { initScript: recordScreenAndInput });
     for (let k = 0; k < answers.length; ++k) {
       const screen = await screenAtWait(page, k + 1);
       const { text, at } = consoleText(expected, answers, k);

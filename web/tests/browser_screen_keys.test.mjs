@@ -10,24 +10,10 @@ import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
-  addressOf, inputsSent, launch, openPage, recordScreenAndInput, savedTranscript, serve, site, typeInTerminal,
-  waitForAnswer, waitForEnd,
+  inputsSent, openPage, recordScreenAndInput, savedTranscript, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd,
 } from './browser_support.mjs';
 
-let server;
-let browser;
-let address;
-
-before(async () => {
-  server = await serve(site);
-  address = addressOf(server);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSiteInBrowser();
 
 // The steps, from the first prompt on: text typed key by key, a key
 // pressed, text pasted into the terminal, text typed into the field and
@@ -116,7 +102,7 @@ async function perform(page, step) {
 
 for (const [index, testCase] of kCases.entries()) {
   test(testCase.name, async () => {
-    const page = await openPage(browser, address, { initScript: recordScreenAndInput });
+    const page = await openPage(session.browser, session.address, { initScript: recordScreenAndInput });
     await waitForAnswer(page);
     for (const step of testCase.steps) await perform(page, step);
     await page.waitForFunction((count) => window.odecompareRecord.sent.length >= count, testCase.sent.length, { timeout: 5000 })

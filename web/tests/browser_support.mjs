@@ -13,6 +13,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -57,6 +58,22 @@ export async function launch() {
   fs.mkdirSync(screenshots, { recursive: true });
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   return chromium.launch({ executablePath, args });
+}
+
+// The site served and a browser launched for a test file's tests, both
+// closed after them: `session.browser` and `session.address` once they run.
+export function useSiteInBrowser() {
+  const session = {};
+  before(async () => {
+    session.server = await serve(site);
+    session.address = addressOf(session.server);
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  return session;
 }
 
 export const kDesktop = { viewport: { width: 1280, height: 860 } };

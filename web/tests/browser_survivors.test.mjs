@@ -3,26 +3,13 @@
 // entry, and the errors' caption of a run still going says "so far"; the
 // plot is wider than tall on a phone and on a desktop.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { addressOf, kDesktop, kPhone, launch, openPage, serve, site, typeInTerminal, waitForEnd } from './browser_support.mjs';
+import { after, test } from 'node:test';
+import { kDesktop, kPhone, openPage, typeInTerminal, useSiteInBrowser, waitForEnd } from './browser_support.mjs';
 
-let server;
-let browser;
-let address;
-
-before(async () => {
-  server = await serve(site);
-  address = addressOf(server);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSiteInBrowser();
 
 test('the screen readers\u2019 log after a whole run: every entry has text, the last is the repeat question', async () => {
-  const page = await openPage(browser, address);
+  const page = await openPage(session.browser, session.address);
   await typeInTerminal(page, ['0', '1', '1', '4', 'N']);
   await waitForEnd(page);
   const entries = await page.locator('#program-log p').allTextContents();
@@ -33,7 +20,7 @@ test('the screen readers\u2019 log after a whole run: every entry has text, the 
 });
 
 test('while a long run goes on, the errors\u2019 caption says the last row so far, of how many steps', async () => {
-  const page = await openPage(browser, address);
+  const page = await openPage(session.browser, session.address);
   await typeInTerminal(page, ['0', '2', '0.5', '3000000']);
   await page.waitForSelector('#last-table[data-rows]');  // rows are arriving
   const caption = await page.locator('#last-table caption').textContent();
@@ -45,7 +32,7 @@ test('while a long run goes on, the errors\u2019 caption says the last row so fa
 
 test('the plot is wider than tall, on a phone as on a desktop', async () => {
   for (const [name, options] of [['phone', kPhone], ['desktop', kDesktop]]) {
-    const page = await openPage(browser, address, options);
+    const page = await openPage(session.browser, session.address, options);
     await typeInTerminal(page, ['0', '1', '1', '4', 'N']);
     await waitForEnd(page);
     const box = await page.locator('#plot canvas').first().boundingBox();
