@@ -183,3 +183,65 @@ TEST(PictureFile, LineThatSaysWhereThatCannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The study as a user without the power to write anywhere: as root, with
+// the capabilities that override file permissions dropped from its bounding
+// set (so that they are not given back at exec); empty when that cannot be
+// done here.
+std::vector<std::string> WithoutOverridingPermissions(const std::vector<std::string>& words) {
+    if (geteuid() != 0) return words;
+    if (std::string(PYTHON_PROGRAM).empty()) return {};
+    std::vector<std::string> dropped = {PYTHON_PROGRAM, "-c",
+                                        "import ctypes, os, sys\n"
+                                        "libc = ctypes.CDLL(None, use_errno=True)\n"
+                                        "PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH = 24, 1, 2\n"
+                                        "for capability in (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH):\n"
+                                        "    if libc.prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0: sys.exit(125)\n"
+                                        "os.execv(sys.argv[1], sys.argv[1:])\n"};
+    dropped.insert(dropped.end(), words.begin(), words.end());
+    return dropped;
+}
+
+// The picture's folder must be writable and searchable (the temporary file
+// is made and renamed there), and need not be readable; this is checked
+// before anything runs, so a study whose --program cannot be run ends with
+// status 2 and no report for a folder refused, and with status 1 (the
+// program's failure) for a folder taken.
+TEST(PictureFile, FolderMustBeWritableAndSearchable) {
+    const struct {
+        mode_t mode;
+        bool refused;
+    } cases[] = {
+        {0555, true}, {0444, true}, {0666, true}, {0333, false}, {0700, false},
+    };
+    for (const auto& folder : cases) {
+        SCOPED_TRACE("folder mode " + std::to_string(folder.mode));
+        study_test::ScratchDirectory scratch;
+        const std::string locked = scratch.Path() + "/pictures";
+        ASSERT_EQ(mkdir(locked.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(locked.c_str(), folder.mode), 0);
+        const std::string target = locked + "/study.png";
+        const std::vector<std::string> words = WithoutOverridingPermissions(
+            {STUDY_PROGRAM_PATH, "--program", scratch.Path() + "/no-such-odecompare", "-o", target, "0", "1", "1", "4"});
+        if (words.empty()) {
+            if (study_test::InContinuousIntegration()) FAIL() << "no Python in CI to drop root's capabilities";
+            GTEST_SKIP() << "no Python here to drop root's capabilities";
+        }
+        const study_test::StudyRun run = study_test::RunProcess(words);
+        chmod(locked.c_str(), 0700);  // for the scratch folder's removal
+        if (run.status == 125) GTEST_SKIP() << "root's capabilities cannot be dropped here";
+        if (folder.refused) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.error, "odecompare-study: cannot write the pictures to " + target + ": Permission denied\n");
+            EXPECT_EQ(run.output, "");
+        } else {
+            EXPECT_EQ(run.status, 1) << run.error;
+            EXPECT_TRUE(run.error.starts_with("odecompare-study: cannot run " + scratch.Path() + "/no-such-odecompare"))
+                << run.error;
+        }
+    }
+}
+
+}  // namespace

@@ -215,3 +215,53 @@ TEST(EndedBySignal, ClosedPipeWhileGnuplotDraws) {
 }
 
 }  // namespace
+
+// Two of the signals that come together (here while the study is stopped,
+// so that both are pending when it goes on): the cleanup of the one taken
+// first is not interrupted by the other's, and the study dies by the one
+// taken first.  Linux takes the lower-numbered of two pending signals first:
+// SIGINT (2) before SIGTERM (15), SIGHUP (1) before SIGPIPE (13).
+TEST(EndedBySignal, TwoSignalsTogetherAreOneCleanupAndTheFirstSignal) {
+    struct PairCase {
+        int sentFirst;
+        int sentSecond;
+        int diesBy;
+        Point point;
+    };
+    const PairCase cases[] = {
+        {SIGTERM, SIGINT, SIGINT, Point::OdecompareRuns},
+        {SIGPIPE, SIGHUP, SIGHUP, Point::GnuplotHangs},
+    };
+    for (const PairCase& pair : cases) {
+        SCOPED_TRACE(std::string(sigabbrev_np(pair.sentFirst)) + " and " + sigabbrev_np(pair.sentSecond) + " " +
+                     PointName(pair.point));
+        study_test::ScratchDirectory scratch;
+        study_test::ScratchDirectory pictures;
+        const std::string fakes = scratch.Path() + "/bin";
+        mkdir(fakes.c_str(), 0755);
+        study_test::WriteScript(fakes + "/gnuplot", "#!/bin/sh\nexec sleep 1000\n");
+        const std::string path = fakes + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+        const std::string m = pair.point == Point::OdecompareRuns ? "2147483647" : "16";
+        const int output = open((scratch.Path() + "/report").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t study = StartStudy({"-o", pictures.Path() + "/study.png", "0", "1", "1", m}, path, output);
+        close(output);
+        const std::string childName = pair.point == Point::OdecompareRuns ? "odecompare" : "sleep";
+        pid_t child = 0;
+        ASSERT_TRUE(WaitFor([&] { return (child = ChildNamed(study, childName)) != 0; })) << "no " << childName;
+        if (pair.point == Point::GnuplotHangs) {
+            ASSERT_TRUE(WaitFor([&] { return HasTemporaryPicture(pictures); })) << "no temporary picture";
+        }
+        kill(study, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(waitpid(study, &status, WUNTRACED), study);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+        kill(study, pair.sentFirst);
+        kill(study, pair.sentSecond);
+        kill(study, SIGCONT);
+        ASSERT_EQ(waitpid(study, &status, 0), study);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), pair.diesBy) << sigabbrev_np(WTERMSIG(status));
+        EXPECT_FALSE(Running(child)) << childName << " " << child << " is left running";
+        EXPECT_TRUE(pictures.Entries().empty()) << pictures.Entries().front();
+    }
+}

@@ -1,0 +1,138 @@
+// How the study runs a child and reads its end: the whole of an input that
+// takes many writes reaches it byte for byte, a child ended by a signal is
+// reported as such (odecompare's failure, gnuplot's), and a run gives back
+// all the memory it took.
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/child_process.h"
+#include "study/tests/run_study.h"
+
+namespace {
+
+using study_test::RunStudyProgram;
+using study_test::ScratchDirectory;
+using study_test::StudyRun;
+
+std::string Path() { return std::getenv("PATH") != nullptr ? std::getenv("PATH") : ""; }
+
+study::ChildOutcome RunCollecting(const study::ChildRun& run, std::string& output) {
+    return study::RunChild(run, [&output](std::string_view bytes) {
+        output.append(bytes);
+        return true;
+    });
+}
+
+// Far more than a pipe holds, in bytes that differ from their neighbours,
+// so that a piece sent twice, skipped or taken from beyond the input shows.
+TEST(ChildRun, InputOfManyWritesReachesTheChildWhole) {
+    std::string input(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t at = 0; at < input.size(); ++at) input[at] = static_cast<char>(at * 7 % 251);
+    study::ChildRun run;
+    run.arguments = {"cat"};
+    run.searchPath = true;
+    run.input = input;
+    std::string output;
+    const study::ChildOutcome outcome = RunCollecting(run, output);
+    EXPECT_EQ(outcome.startError, 0);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.signal, 0);
+    ASSERT_EQ(output.size(), input.size());
+    EXPECT_TRUE(output == input) << "the bytes differ from the first at " << std::mismatch(output.begin(), output.end(), input.begin()).first - output.begin();
+}
+
+// How a child ended, as its parent's wait tells it.
+TEST(ChildRun, HowTheChildEnded) {
+    const struct {
+        const char* script;
+        int exitStatus;
+        int signal;
+    } cases[] = {
+        {"exit 0", 0, 0},
+        {"exit 7", 7, 0},
+        {"exit 255", 255, 0},
+        {"kill -TERM $$", -1, 15},
+        {"kill -KILL $$", -1, 9},
+    };
+    for (const auto& end : cases) {
+        SCOPED_TRACE(end.script);
+        study::ChildRun run;
+        run.arguments = {"/bin/sh", "-c", end.script};
+        std::string output;
+        const study::ChildOutcome outcome = RunCollecting(run, output);
+        EXPECT_EQ(outcome.startError, 0);
+        EXPECT_EQ(outcome.exitStatus, end.exitStatus);
+        EXPECT_EQ(outcome.signal, end.signal);
+        EXPECT_FALSE(outcome.timedOut);
+    }
+}
+
+// The study runs two children, but one that runs it (the page's host, a
+// script of many studies) may call it again and again: a run leaks nothing.
+TEST(ChildRun, GivesBackAllTheMemoryItTook) {
+    study::ChildRun run;
+    run.arguments = {"/bin/sh", "-c", "cat; echo done >&2"};
+    run.input = "some input\n";
+    run.environment = {"ODECOMPARE_STUDY_TEST=1"};
+    std::string output;
+    RunCollecting(run, output);  // what the first run sets up once
+    output.clear();
+    output.reserve(64);
+    const std::size_t before = mallinfo2().uordblks;
+    constexpr int kRuns = 200;
+    for (int time = 0; time < kRuns; ++time) {
+        output.clear();
+        RunCollecting(run, output);
+    }
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_EQ(output, "some input\n");
+    // The heap's count of bytes in use holds the small blocks that the
+    // allocator keeps at hand for reuse: it varies by a few hundred bytes
+    // whatever the runs, while a block kept by each run adds up.  Under a
+    // sanitizer, which keeps its own heap, both are zero.
+    const std::size_t grown = after > before ? after - before : 0;
+    EXPECT_LT(grown, std::size_t{kRuns} * 16) << grown / kRuns << " bytes kept by each run";
+}
+
+// A child ended by a signal: the user is told which, with its name.
+TEST(ChildRun, ChildEndedBySignalIsReported) {
+    const struct {
+        const char* name;
+        const char* odecompare;  // a script in its place, or empty for the build's
+        const char* gnuplot;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"odecompare by SIGTERM", "#!/bin/sh\nkill -TERM $$\n", "", 1,
+         " failed on m = 8 (problem 1 of 2) before its table: it was ended by signal 15 (Terminated)\n"},
+        {"odecompare by SIGKILL", "#!/bin/sh\nkill -KILL $$\n", "", 1,
+         " failed on m = 8 (problem 1 of 2) before its table: it was ended by signal 9 (Killed)\n"},
+        {"gnuplot by SIGTERM", "", "#!/bin/sh\ncat >/dev/null\nkill -TERM $$\n", 3,
+         "gnuplot was ended by signal 15 (Terminated)\n"},
+    };
+    for (const auto& end : cases) {
+        SCOPED_TRACE(end.name);
+        ScratchDirectory scratch;
+        std::string program = study_test::OdecomparePath();
+        if (*end.odecompare != '\0') {
+            program = scratch.Path() + "/odecompare";
+            study_test::WriteScript(program, end.odecompare);
+        }
+        if (*end.gnuplot != '\0') study_test::WriteScript(scratch.Path() + "/gnuplot", end.gnuplot);
+        const StudyRun run = RunStudyProgram({"--program", program, "-o", scratch.Path() + "/study.png", "0", "2", "1", "8", "16"},
+                                             {"PATH=" + scratch.Path() + ":" + Path()});
+        EXPECT_EQ(run.status, end.status);
+        const std::string expected =
+            std::string("odecompare-study: ") + (*end.odecompare != '\0' ? program : "") + end.message;
+        EXPECT_EQ(run.error, expected);
+    }
+}
+
+}  // namespace
