@@ -3,11 +3,14 @@
 // reported as such (odecompare's failure, gnuplot's), and a run gives back
 // all the memory it took.
 #include <malloc.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,39 @@ TEST(ChildRun, InputOfManyWritesReachesTheChildWhole) {
     EXPECT_EQ(outcome.signal, 0);
     ASSERT_EQ(output.size(), input.size());
     EXPECT_TRUE(output == input) << "the bytes differ from the first at " << std::mismatch(output.begin(), output.end(), input.begin()).first - output.begin();
+}
+
+// The last bytes of a child that are still in the pipe when it is found to
+// have exited are read all the same.  The child writes its number, then,
+// told by a signal that the first line has been read, its last line, and
+// exits; only once it has is the first line's handling over.
+TEST(ChildRun, BytesLeftInThePipeByAChildThatHasExitedAreRead) {
+    study::ChildRun run;
+    run.arguments = {"/bin/sh", "-c",
+                     "trap 'kill $! 2>/dev/null; echo last; exit 0' USR1\n"
+                     "echo $$\n"
+                     "sleep 1000 >/dev/null 2>&1 & wait\n"};
+    std::string output;
+    const study::ChildOutcome outcome = study::RunChild(run, [&output](std::string_view bytes) {
+        const bool first = output.empty();
+        output.append(bytes);
+        if (first) {
+            const pid_t child = std::stoi(output);
+            kill(child, SIGUSR1);
+            // Exited: a zombie that only its parent's wait removes.
+            const std::string stat = "/proc/" + std::to_string(child) + "/stat";
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < deadline) {
+                const std::string now = study_test::ReadFile(stat);
+                const std::size_t close = now.rfind(')');
+                if (close != std::string::npos && now.compare(close, 4, ") Z ") == 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return true;
+    });
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_TRUE(output.ends_with("\nlast\n")) << output;
 }
 
 // How a child ended, as its parent's wait tells it.
