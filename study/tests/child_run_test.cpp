@@ -4,6 +4,7 @@
 // all the memory it took.
 #include <malloc.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,6 +83,25 @@ TEST(ChildRun, BytesLeftInThePipeByAChildThatHasExitedAreRead) {
     });
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_TRUE(output.ends_with("\nlast\n")) << output;
+}
+
+// A child that stops reading its input and runs on: the input is given up
+// at once (EPIPE), and the study waits for the child without a busy loop,
+// taking a small part of the time the child runs.
+TEST(ChildRun, ChildThatClosesItsInputIsWaitedForAsleep) {
+    study::ChildRun run;
+    run.arguments = {"/bin/sh", "-c", "exec 0<&-\nsleep 1\n"};
+    run.input = std::string(1024 * 1024, 'x');  // more than a pipe holds
+    rusage before {};
+    getrusage(RUSAGE_THREAD, &before);
+    std::string output;
+    const study::ChildOutcome outcome = RunCollecting(run, output);
+    rusage after {};
+    getrusage(RUSAGE_THREAD, &after);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    const double busy = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
+    EXPECT_LT(busy, 0.25) << "seconds of processor time while the child slept for one";
 }
 
 // How a child ended, as its parent's wait tells it.

@@ -103,6 +103,37 @@ TEST(ChildStart, UmaskSignalMaskAndDescriptorsAreTheUsers) {
     }
 }
 
+// The number that a recorder wrote after "NAME other pipes ".
+std::string OtherPipes(const std::string& recorded, const std::string& name) {
+    const std::string label = name + " other pipes ";
+    const std::size_t at = recorded.find(label);
+    if (at == std::string::npos) return "none recorded";
+    return recorded.substr(at + label.size(), recorded.find('\n', at) - at - label.size());
+}
+
+// A wrapper of odecompare that leaves a process behind holding its pipes:
+// the study stops reading them after its grace time, and closes its ends
+// before it starts gnuplot, which then sees no more pipes that the study
+// reads beside its own than odecompare saw.
+TEST(ChildStart, PipesThatAProcessLeftBehindHoldsAreClosedBeforeGnuplot) {
+    ScratchDirectory scratch;
+    const std::string seen = scratch.Path() + "/seen";
+    const std::string pidFile = scratch.Path() + "/background.pid";
+    const std::string program = scratch.Path() + "/odecompare";
+    study_test::WriteScript(program, "#!/bin/sh\n" + Recorder(seen) + "sleep 60 &\necho $! > '" + pidFile + "'\nexec " +
+                                         study_test::OdecomparePath() + "\n");
+    study_test::WriteScript(scratch.Path() + "/gnuplot", "#!/bin/sh\n" + Recorder(seen) + "cat >/dev/null\n");
+    const StudyRun run = RunProcess({STUDY_PROGRAM_PATH, "--program", program, "--gnuplot-time-limit", "5", "-o",
+                                     scratch.Path() + "/study.png", "0", "1", "1", "4"},
+                                    {"PATH=" + scratch.Path() + ":" + Path()});
+    const std::string background = study_test::ReadFile(pidFile);
+    if (!background.empty()) kill(std::stoi(background), SIGKILL);
+    EXPECT_EQ(run.status, 3) << run.error;  // that gnuplot draws nothing
+    const std::string recorded = study_test::ReadFile(seen);
+    ASSERT_NE(OtherPipes(recorded, "odecompare"), "none recorded") << recorded;
+    EXPECT_EQ(OtherPipes(recorded, "gnuplot"), OtherPipes(recorded, "odecompare")) << recorded;
+}
+
 // gnuplot runs in the user's locale wherever that can hold its degree sign
 // (UTF-8, or IBM866, which has it), and in C.UTF-8 where it cannot (the C
 // locale's ASCII).
