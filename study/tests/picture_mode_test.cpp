@@ -245,3 +245,46 @@ TEST(PictureFile, FolderMustBeWritableAndSearchable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A study started with one of its standard streams closed, and a gnuplot
+// that warns: the warning goes nowhere (standard error is closed) or to
+// standard error, never into the picture, which is gnuplot's PNG byte for
+// byte.
+TEST(PictureFile, PictureOfAStudyStartedWithAStandardStreamClosed) {
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot", std::string("#!/bin/sh\ncat >/dev/null\necho 'warning: a tic' >&2\nprintf '") +
+                                                          kPngButItsLastByte + kPngLastByte + "'\n");
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")};
+    // The smallest PNG of kPngGnuplot, written here by hand.
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+                            std::string("\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 13) + "\x90wS\xde" +
+                            std::string("\0\0\0\0IEND", 8) + "\xae\x42\x60\x82";
+    const struct {
+        const char* name;
+        const char* closing;
+        const char* error;  // how standard error begins; empty: it stays empty
+    } cases[] = {
+        {"standard input", "exec 0<&-", "odecompare-study: gnuplot warns:\nwarning: a tic"},
+        {"standard error", "exec 2>&-", ""},
+    };
+    for (const auto& closed : cases) {
+        SCOPED_TRACE(closed.name);
+        study_test::ScratchDirectory pictures;
+        const std::string target = pictures.Path() + "/study.png";
+        const study_test::StudyRun run = study_test::RunProcess(
+            {"/bin/sh", "-c", std::string(closed.closing) + "\nexec \"$@\"", "sh", STUDY_PROGRAM_PATH, "--program",
+             study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4", "8"},
+            environment);
+        EXPECT_EQ(run.status, 0) << run.error;
+        if (*closed.error == '\0') EXPECT_EQ(run.error, "");
+        else EXPECT_TRUE(run.error.starts_with(closed.error)) << run.error;
+        EXPECT_TRUE(run.output.ends_with("\nPictures: " + target + "\n")) << run.output;
+        EXPECT_TRUE(study_test::ReadFile(target) == png);
+        EXPECT_EQ(pictures.Entries(), std::vector<std::string>{"study.png"});
+    }
+}
+
+}  // namespace
