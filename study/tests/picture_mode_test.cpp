@@ -135,6 +135,7 @@ TEST(PictureFile, WhatMakesACompletePicture) {
     } svgs[] = {
         {"with its declaration", "<?xml version=\"1.0\"?>\n<svg width=\"9\">\n</svg>\n", true},
         {"blanks around it", " \t\r\n<?xml version=\"1.0\"?>\n<svg>\n</svg>\n\n ", true},
+        {"many blank lines after it", "<?xml version=\"1.0\"?>\n<svg>\n</svg>" + std::string(58, '\n'), true},
         {"a doctype and a comment first", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- drawn -->\n<svg></svg>", true},
         {"the root alone", "<svg></svg>", true},
         {"another element first", "<?xml version=\"1.0\"?>\n<html><svg></svg>", false},
@@ -285,6 +286,32 @@ TEST(PictureFile, PictureOfAStudyStartedWithAStandardStreamClosed) {
         EXPECT_TRUE(study_test::ReadFile(target) == png);
         EXPECT_EQ(pictures.Entries(), std::vector<std::string>{"study.png"});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Once the picture cannot be written (here beyond the file size limit, with
+// SIGXFSZ ignored), gnuplot's run is over: what it says after that is not
+// reported, only why the picture could not be written.
+TEST(PictureFile, WhatGnuplotSaysAfterThePictureCouldNotBeWrittenIsNotReported) {
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot",
+                            "#!/bin/sh\ncat >/dev/null\nhead -c 1000000 /dev/zero\necho 'warning: a late one' >&2\n");
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")};
+    const std::string limited = fake.Path() + "/limited";
+    // 16 blocks of 512 bytes for dash, of 1024 for bash: room for the report.
+    study_test::WriteScript(limited, "#!/bin/sh\nulimit -f 16\ntrap '' XFSZ\nexec \"$@\"\n");
+    study_test::ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.png";
+    const study_test::StudyRun run = study_test::RunProcess(
+        {limited, STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4"},
+        environment);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.error, "odecompare-study: cannot write the pictures to " + target + ": File too large\n");
+    EXPECT_TRUE(pictures.Entries().empty());
 }
 
 }  // namespace
