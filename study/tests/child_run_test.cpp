@@ -104,6 +104,22 @@ TEST(ChildRun, ChildThatClosesItsInputIsWaitedForAsleep) {
     EXPECT_LT(busy, 0.25) << "seconds of processor time while the child slept for one";
 }
 
+// Of a long standard error the last kErrorBytesKept bytes are kept, and
+// all of them counted.
+TEST(ChildRun, EndOfALongStandardErrorIsKeptAndAllOfItCounted) {
+    std::string said;
+    for (int line = 0; line < 2000; ++line) said += std::to_string(line) + "\n";  // 8890 bytes
+    study::ChildRun run;
+    run.arguments = {"/bin/sh", "-c", "cat >&2"};
+    run.input = said;
+    std::string output;
+    const study::ChildOutcome outcome = RunCollecting(run, output);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(outcome.errorBytes, said.size());
+    EXPECT_EQ(outcome.errorTail, said.substr(said.size() - study::kErrorBytesKept));
+}
+
 // How a child ended, as its parent's wait tells it.
 TEST(ChildRun, HowTheChildEnded) {
     const struct {
