@@ -312,6 +312,8 @@ TEST(Limits, TerminalSizeOfTheTextPictures) {
         {0, 30, "80,32"},    {100, 0, "80,32"},
         // One line: as few lines as a picture may have.
         {100, 1, "100,16"},
+        // One column: as few columns as a picture may have.
+        {1, 30, "40,29"},
     };
     const char* found = std::getenv("PATH");
     const std::string path = found != nullptr ? found : "";
