@@ -185,4 +185,19 @@ TEST(NumberFormatTest, InfinitiesAreRightAligned) {
     CheckCases(cases, std::size(cases));
 }
 
+// No operation of the program yields a NaN (each traps first), but the
+// format takes any value: a NaN is written as Nan whatever its sign and
+// payload, whole and right-aligned like an infinity.
+TEST(NumberFormatTest, ANaNIsWrittenWholeAndRightAligned) {
+    const Real defaultNaN = RealFromBits(0xFFFF, 0xC000000000000000);  // the x87's, negative
+    const Real quietNaN = RealFromBits(0x7FFF, 0xC000000000000001);
+    const FormatCase cases[] = {
+        {defaultNaN, 12, 6, "         Nan"},
+        {defaultNaN, 0, 3, "Nan"},
+        {quietNaN, 12, 6, "         Nan"},
+        {quietNaN, 2, 0, "Nan"},
+    };
+    CheckCases(cases, std::size(cases));
+}
+
 }  // namespace
