@@ -112,6 +112,14 @@ TEST(NumberFormatTest, ScientificFrom2To120) {
         // d = width - 8, clamped to 2..18.
         {1e40_r, 14, 6, " 1.00000E+0040"},
         {1e40_r, 30, 6, "     1.00000000000000000E+0040"},
+        // 18 digits from width 26 on: all of 2^120's string, and 10^40's
+        // first 18 of 19.
+        {0x1p120_r, 26, 6, " 1.32922799578491587E+0036"},
+        {0x1p120_r, 27, 6, "  1.32922799578491587E+0036"},
+        {1e40_r, 27, 6, "  1.00000000000000000E+0040"},
+        // The widest field, 64: 38 blanks first.
+        {-0x1p120_r, 64, 3,
+         "                                      -1.32922799578491587E+0036"},
         // 1.5 * 10^38: j = 126, s = 37, v = 15: 19 digits, exponent e + 1.
         {1.5e38_r, 12, 6, " 1.500E+0038"},
         // 9.9995 * 10^40: string 999950000000000000, e 40: the fifth digit

@@ -168,6 +168,7 @@ TEST(TextInputFailureTest, InvalidTokenIsReportedAtTheCheckAfterTheLineSkip) {
         {"abc\n", Op::Real},    {"1,5\n", Op::Real}, {"-\n", Op::Real},     {"+\n", Op::Real},
         {"1e 5\n", Op::Real},   {"2.5\n", Op::Integer}, {"$\n", Op::Integer}, {"1a\n", Op::Integer},
         {"2147483648\n", Op::Integer}, {"\x7F\n", Op::Real},  // 0x7F is above 0x20: a token byte
+        {"!5\n", Op::Real}, {"5!\n", Op::Integer},  // and so is 0x21, the least of them
         // Cut after 64 bytes, the token ends in its exponent letter.
         {std::string(63, '1') + "e5\n", Op::Real},
     };
