@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace {
 
 std::string Format(Real value, int width, int decimals) {
     char text[kFormattedRealCapacity];
+    std::memset(text, '#', sizeof text);  // a byte the format leaves unwritten shows
     const std::size_t length = FormatReal(value, width, decimals, text);
     return std::string(text, length);
 }
@@ -60,6 +62,10 @@ TEST(NumberFormatTest, FixedPointRoundsHalfUpOnTheDigitString) {
         {-0.5_r, 0, 3, "-0.500"},
         {0.0_r, 0, 3, "0.000"},
         {1234567.5_r, 12, 6, "1234567.500000"},  // wider than its field: never cut
+        // Fields wider than 32 are padded with blanks all the way.
+        {1.5_r, 33, 3, "                            1.500"},
+        {-0.25_r, 41, 6, "                                -0.250000"},
+        {1.5_r, 64, 6, "                                                        1.500000"},
         {1.0_r, 12, 6, "    1.000000"},          // right-aligned with blanks
         {-1.0_r, 12, 6, "   -1.000000"},
     };
