@@ -29,6 +29,7 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
         // 14 integer digits: odecompare keeps 18 significant ones, so the
         // last two decimals say nothing.
         {"79000000000000.000000", 7.9e13L, 5e-5L},
+        {"-79000000000000.000000", -7.9e13L, 5e-5L},  // the sign is not a digit
         // Four significant digits in scientific notation.
         {"2.839E+0036", 2.839e36L, 5e32L},
         {"1.000E-0040", 1e-40L, 5e-44L},
@@ -43,7 +44,9 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
     study::CellValue infinite;
     ASSERT_TRUE(study::ReadCell("-Inf", infinite));
     EXPECT_TRUE(std::isinf(infinite.value) && infinite.value < 0);
-    for (const char* text : {"", "1", "1.", ".5", "1.5e3", "abc", "1.0E+12", "12.5E+0036", "+1.0", "1.000000x"}) {
+    for (const char* text : {"", "1", "1.", ".5", "1.5e3", "abc", "1.0E+12", "12.5E+0036", "+1.0", "1.000000x",
+                             // a scientific cell without its exponent's sign, or without the exponent
+                             "1.500E0036", "1.500E"}) {
         study::CellValue read;
         EXPECT_FALSE(study::ReadCell(text, read)) << text;
     }

@@ -309,4 +309,61 @@ TEST(TableReader, RowShapes) {
     }
 }
 
+// A header broken by a line in place of one of its lines, or by a line
+// between two of them, starts no table, even where a separator and rows
+// follow, and leaves the table before it as it was: here one cut short by a
+// line out of place.  The reader goes on to the whole table after it.
+TEST(TableReader, ABrokenHeaderStartsNoTable) {
+    const std::vector<std::string> header = {
+        "|-------|--------------------------------------------------|",
+        "|       |                         Y                        |",
+        "|   X   |----------------|----------------|----------------|",
+        "|       |  Metod Eilera  |  Metod E.-Koshi | Metod R.-Kutta |",
+        "|-------|----------------|----------------|----------------|",
+    };
+    const std::string& separator = header[4];
+    const std::string row = "| 0.000 |    1.000000    |    1.000000    |    1.000000    |";
+    const std::string question = "Repeat (Y/N) ";
+    // The lines a header may be broken by: a row, and other text.
+    const std::vector<std::string> breakers = {"| 0.500 |    1.062500    |    1.131958    |    1.133148    |",
+                                               "a line of other text"};
+    struct Broken {
+        std::size_t at;  // the header line it breaks at
+        bool inPlace;    // in place of that line, or before it
+    };
+    std::vector<Broken> cases;
+    for (std::size_t at = 0; at < header.size(); ++at) cases.push_back({at, true});
+    for (std::size_t at = 1; at < header.size(); ++at) cases.push_back({at, false});
+    for (const std::string& breaker : breakers) {
+        for (const Broken& broken : cases) {
+            SCOPED_TRACE(breaker + (broken.inPlace ? " in place of header line " : " before header line ") +
+                         std::to_string(broken.at));
+            std::vector<std::string> lines = {"m = " + header[0]};
+            lines.insert(lines.end(), header.begin() + 1, header.end());
+            lines.insert(lines.end(), {row, separator, row, "a row's separator out of place"});
+            std::vector<std::string> brokenHeader = header;
+            if (broken.inPlace) brokenHeader[broken.at] = breaker;
+            else brokenHeader.insert(brokenHeader.begin() + static_cast<long>(broken.at), breaker);
+            brokenHeader.front() = "m = " + brokenHeader.front();
+            lines.insert(lines.end(), brokenHeader.begin(), brokenHeader.end());
+            lines.insert(lines.end(), {row, separator, question + "Y", "m = " + header[0]});
+            lines.insert(lines.end(), header.begin() + 1, header.end());
+            lines.insert(lines.end(), {row, separator, question});
+            std::string output;
+            for (const std::string& line : lines) output += line + "\r\n";
+
+            const std::vector<Table> tables = ReadTables(output);
+            ASSERT_EQ(tables.size(), 2u);
+            EXPECT_EQ(tables[0].rows.size(), 2u);
+            EXPECT_FALSE(tables[0].ended);
+            EXPECT_EQ(tables[1].rows.size(), 1u);
+            EXPECT_TRUE(tables[1].ended);
+            study::TableReader reader([](int, long, const TableRow&) {});
+            reader.Feed(output);
+            reader.Finish();
+            EXPECT_TRUE(reader.Malformed());
+        }
+    }
+}
+
 }  // namespace
