@@ -396,4 +396,53 @@ TEST(Plots, TextSolutionAxisHasAMargin) {
     EXPECT_GT(margins[2], margins[1]);
 }
 
+// The solution's picture holds the exact solution over the whole of [a, b],
+// from y(a) = y0 to y(b), and the rows of the finest table: every one of a
+// table of up to a thousand rows; of a longer one every k-th, the least k
+// that leaves a thousand at most, and the last row.
+TEST(Plots, SolutionPictureSpansTheWholeInterval) {
+    const struct {
+        std::vector<std::string> words;
+        std::size_t rows;  // rows of the finest table in the picture
+    } cases[] = {
+        {{"0", "2", "1", "8", "999"}, 1000},
+        {{"0", "2", "1", "1000"}, 501},
+        {{"1", "-0.5", "3", "2999"}, 1001},
+    };
+    for (const auto& [words, rows] : cases) {
+        SCOPED_TRACE(words[0] + " " + words[1] + " m = " + words.back());
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf(words, request);
+        study::PictureSetup png;
+        png.kind = study::PictureKind::Png;
+        const std::string script = study::GnuplotScript(request, result, png);
+        const long double a = request.aValue, b = request.bValue, y0 = request.y0Value;
+        const long double span = std::fabs(b - a);
+
+        const auto exact = Block(script, "$exact");
+        ASSERT_GT(exact.size(), 100u);
+        EXPECT_NEAR(static_cast<double>(exact.front().first), static_cast<double>(a), 1e-9);
+        EXPECT_NEAR(static_cast<double>(exact.front().second), static_cast<double>(y0), 1e-9);
+        EXPECT_NEAR(static_cast<double>(exact.back().first), static_cast<double>(b), 1e-9);
+        EXPECT_NEAR(static_cast<double>(exact.back().second / (y0 * std::exp((b * b - a * a) / 2))), 1, 1e-9);
+        for (std::size_t point = 1; point < exact.size(); ++point) {
+            EXPECT_GT((exact[point].first - exact[point - 1].first) * (b - a), 0) << point;
+        }
+
+        const auto solution = Block(script, "$solution");
+        ASSERT_EQ(solution.size(), rows);
+        EXPECT_NEAR(static_cast<double>(solution.front().first), static_cast<double>(a), 1e-9);
+        EXPECT_NEAR(static_cast<double>(solution.back().first), static_cast<double>(b), 1e-9 * static_cast<double>(span));
+        const long double gap = solution[1].first - solution[0].first;
+        for (std::size_t point = 1; point + 1 < solution.size(); ++point) {
+            EXPECT_NEAR(static_cast<double>(solution[point].first - solution[point - 1].first), static_cast<double>(gap),
+                        1e-9 * static_cast<double>(span))
+                << point;
+        }
+        const long double last = solution.back().first - solution[solution.size() - 2].first;
+        EXPECT_GT(last / gap, 0);
+        EXPECT_LE(last / gap, 1 + 1e-9L);
+    }
+}
+
 }  // namespace
