@@ -30,6 +30,10 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
         // last two decimals say nothing.
         {"79000000000000.000000", 7.9e13L, 5e-5L},
         {"-79000000000000.000000", -7.9e13L, 5e-5L},  // the sign is not a digit
+        // Leading zeros, which odecompare never writes but another program
+        // might, are not significant either.
+        {"000079000000000000.000000", 7.9e13L, 5e-5L},
+        {"00.500000", 0.5L, 5e-7L},
         // Four significant digits in scientific notation.
         {"2.839E+0036", 2.839e36L, 5e32L},
         {"1.000E-0040", 1e-40L, 5e-44L},

@@ -366,4 +366,45 @@ TEST(TableReader, ABrokenHeaderStartsNoTable) {
     }
 }
 
+// A header's first line that ends a table, breaks off a header or takes a
+// row's separator's place begins the next header all the same: no table is
+// lost for want of a line between.
+TEST(TableReader, AHeaderMayBeginOnTheLineThatEndsWhatCameBefore) {
+    const std::string top = "|-------|--------------------------------------------------|";
+    const std::string y = "|       |                         Y                        |";
+    const std::string x = "|   X   |----------------|----------------|----------------|";
+    const std::string titles = "|       |  Metod Eilera  |  Metod E.-Koshi | Metod R.-Kutta |";
+    const std::string separator = "|-------|----------------|----------------|----------------|";
+    const std::string row = "| 0.000 |    1.000000    |    1.000000    |    1.000000    |";
+    const std::vector<std::string> table = {top, y, x, titles, separator, row, separator};
+    const auto join = [](const std::vector<std::vector<std::string>>& parts) {
+        std::string output;
+        for (const auto& part : parts) {
+            for (const std::string& line : part) output += line + "\r\n";
+        }
+        return output + "Repeat (Y/N) ";
+    };
+    const struct {
+        const char* name;
+        std::string output;
+        std::vector<std::size_t> rows;
+        std::vector<bool> ended;
+    } cases[] = {
+        {"a table right after a table", join({table, table}), {1, 1}, {true, true}},
+        {"a header after the first line of another", join({{top}, table}), {1}, {true}},
+        {"a header after two of another's lines", join({{top, y}, table}), {1}, {true}},
+        {"a header after four of another's lines", join({{top, y, x, titles}, table}), {1}, {true}},
+        {"a header in place of a row's separator", join({{top, y, x, titles, separator, row}, table}), {1, 1}, {false, true}},
+    };
+    for (const auto& reading : cases) {
+        SCOPED_TRACE(reading.name);
+        const std::vector<Table> tables = ReadTables(reading.output);
+        ASSERT_EQ(tables.size(), reading.rows.size());
+        for (std::size_t index = 0; index < tables.size(); ++index) {
+            EXPECT_EQ(tables[index].rows.size(), reading.rows[index]) << index;
+            EXPECT_EQ(tables[index].ended, reading.ended[index]) << index;
+        }
+    }
+}
+
 }  // namespace
