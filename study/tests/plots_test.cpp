@@ -445,4 +445,30 @@ TEST(Plots, SolutionPictureSpansTheWholeInterval) {
     }
 }
 
+// In text a method's marks stand at least five columns apart, so that E and
+// R, a column beside C, never meet the marks of the next x: on a terminal of
+// any width there are no more than a fifth of its columns, and some.
+TEST(Plots, TextMarksStandApartOnATerminalOfAnyWidth) {
+    study::StudyRequest request;
+    const study::StudyResult result = StudyOf({"0", "2", "1", "200"}, request);
+    const long points = 201;
+    for (const int columns : {40, 80, 240}) {
+        SCOPED_TRACE(columns);
+        study::PictureSetup text;
+        text.columns = columns;
+        const std::string script = study::GnuplotScript(request, result, text);
+        const std::regex every("\\$solution using [^ ]+ every ([0-9]+) with points pt '([ECR])'");
+        int found = 0;
+        for (auto match = std::sregex_iterator(script.begin(), script.end(), every); match != std::sregex_iterator();
+             ++match) {
+            const long step = std::stol((*match)[1]);
+            const long marks = (points + step - 1) / step;
+            EXPECT_LE(marks, columns / 5) << (*match)[2];
+            EXPECT_GE(marks, 2) << (*match)[2];
+            ++found;
+        }
+        EXPECT_EQ(found, 3);
+    }
+}
+
 }  // namespace
