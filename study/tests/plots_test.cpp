@@ -471,4 +471,23 @@ TEST(Plots, TextMarksStandApartOnATerminalOfAnyWidth) {
     }
 }
 
+// The errors' picture draws the line of the table's limit, and names it in
+// its key, where some error is measured, and neither where none is (y(b)
+// beyond the reals' range).
+TEST(Plots, TheTablesLimitIsDrawnWhereAnErrorIsMeasured) {
+    for (const auto& [words, measured] : {std::pair{std::vector<std::string>{"0", "2", "1", "8", "16"}, true},
+                                          std::pair{std::vector<std::string>{"0", "200", "1", "1", "2"}, false}}) {
+        SCOPED_TRACE(words[1]);
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf(words, request);
+        for (const study::PictureKind kind : {study::PictureKind::Png, study::PictureKind::Text}) {
+            study::PictureSetup setup;
+            setup.kind = kind;
+            const std::string errors = ErrorsPart(study::GnuplotScript(request, result, setup));
+            EXPECT_EQ(errors.find("$errors using 1:8 with lines") != std::string::npos, measured) << errors;
+            EXPECT_EQ(errors.find("table''s limit") != std::string::npos, measured) << errors;
+        }
+    }
+}
+
 }  // namespace
