@@ -160,4 +160,18 @@ TEST(Cells, ACellInsideALongerTextEndsWhereItsViewEnds) {
     EXPECT_FALSE(study::ReadCell(std::string_view(line).substr(5, 8), read));  // a three-digit exponent
 }
 
+// Given the last rows of fewer tables than there are m's (odecompare failed
+// before the others), the analysis covers those tables only.
+TEST(Analysis, OnlyTheTablesGivenAreAnalysed) {
+    const std::vector<study::TableRow> lastRows = {
+        Row("1.500000", "1.600000", "1.648000"),
+        Row("1.580000", "1.640000", "1.648700"),
+    };
+    const auto refinements = study::Analyse(0, 1, 1, {4, 8, 16}, lastRows);
+    ASSERT_EQ(refinements.size(), 2u);
+    EXPECT_EQ(refinements[0].m, 4);
+    EXPECT_EQ(refinements[1].m, 8);
+    EXPECT_TRUE(study::Analyse(0, 1, 1, {4, 8, 16}, {}).empty());
+}
+
 }  // namespace
