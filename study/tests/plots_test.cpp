@@ -3,6 +3,7 @@
 // steps of the data, log axes are marked as powers of ten, and the h axis
 // says it shows |h|.
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -488,6 +489,37 @@ TEST(Plots, TheTablesLimitIsDrawnWhereAnErrorIsMeasured) {
             EXPECT_EQ(errors.find("table''s limit") != std::string::npos, measured) << errors;
         }
     }
+}
+
+// Steps and errors up to the largest double are drawn, the largest one
+// included; only beyond it are they gaps.
+TEST(Plots, TheLargestDoubleIsStillDrawn) {
+    study::StudyRequest request;
+    std::string problem;
+    // b rounds to DBL_MAX itself as an 80-bit real.
+    ASSERT_TRUE(study::ParseCommandLine({"0", "1.7976931348623157081452742373170435679807e308", "1", "1", "2"}, request, problem))
+        << problem;
+    ASSERT_EQ(request.bValue, static_cast<long double>(DBL_MAX));
+    study::StudyResult result;
+    for (const int m : request.stepCounts) {
+        study::Refinement refinement;
+        refinement.m = m;
+        refinement.h = (request.bValue - request.aValue) / m;
+        for (study::MethodError& error : refinement.errors) {
+            error.measured = true;
+            error.error = m == 1 ? DBL_MAX : 1;
+            error.threshold = 5e-5L;
+        }
+        result.refinements.push_back(refinement);
+    }
+    study::PictureSetup png;
+    png.kind = study::PictureKind::Png;
+    const auto errors = Block(study::GnuplotScript(request, result, png), "$errors");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(errors[0].first / DBL_MAX), 1, 1e-11);
+    EXPECT_NEAR(static_cast<double>(errors[0].second / DBL_MAX), 1, 1e-11);
+    EXPECT_NEAR(static_cast<double>(errors[1].first / (DBL_MAX / 2)), 1, 1e-11);
+    EXPECT_EQ(errors[1].second, 1);
 }
 
 }  // namespace
