@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "console/io_check.h"
 #include "console/number_format.h"
 #include "console/real.h"
 #include "console/run_time.h"
+#include "console/text_input.h"
 #include "console/text_output.h"
 #include "tests/support/memory_platform.h"
 #include "tests/support/real_bits.h"
@@ -89,6 +92,49 @@ TEST(FailureReportTest, MessageForEveryIOErrorCode) {
         {1005, "I/O error 1005"},
     };
     for (const Case& c : cases) EXPECT_EQ(IOErrorMessage(c.code), c.message) << c.code;
+}
+
+// The check raises whatever code a failed read or write leaves, with the
+// message of its code: 1 is a code like any other (Windows' for a directory
+// as standard input).
+void ReadThenCheck() {
+    ReadReal();
+    SkipRestOfLine();
+    IOCheck();
+    EndNormally(0);
+}
+
+void WriteThenCheck() {
+    WriteText("a = ");
+    EndWriteStatement();
+    IOCheck();
+    EndNormally(0);
+}
+
+TEST(IOCheckTest, RaisesTheCodeOfEveryFailedReadOrWrite) {
+    const struct {
+        int code;
+        const char* message;
+    } cases[] = {{1, "I/O error 1"}, {2, "File not found"}, {5, "File access denied"}, {21, "I/O error 21"},
+                 {101, "Disk full"}, {1005, "I/O error 1005"}};
+    for (const auto& c : cases) {
+        const std::regex expected(std::string("Exception EInOutError in module odecompare at [0-9A-F]{8}\\.\r\n") +
+                                  c.message + "\\.\r\n\r\n");
+        memory_platform::Setup reading;
+        reading.readErrorCode = c.code;
+        memory_platform::Result result = memory_platform::Run(reading, ReadThenCheck);
+        EXPECT_EQ(result.status, 1) << "read, code " << c.code;
+        EXPECT_TRUE(std::regex_match(result.error, expected)) << "read, code " << c.code << ": " << result.error;
+
+        memory_platform::Setup writing;
+        writing.outputKind = platform::OutputKind::CharacterDevice;  // written at the statement's end
+        writing.outputLimit = 0;
+        writing.outputLimitCode = c.code;
+        result = memory_platform::Run(writing, WriteThenCheck);
+        EXPECT_EQ(result.status, 1) << "write, code " << c.code;
+        EXPECT_TRUE(std::regex_match(result.error, expected)) << "write, code " << c.code << ": " << result.error;
+        EXPECT_EQ(result.output, "") << "write, code " << c.code;
+    }
 }
 
 // The normal end writes the pending text out and ends with the status.
@@ -190,6 +236,39 @@ TEST(FloatFaultTest, EachKindEndsTheProcessWithItsReport) {
         EXPECT_FALSE(returnedFromOperation) << c.kind;
         EXPECT_EQ(result.output, "before ") << c.kind;
     }
+}
+
+// The address names the operation's statement, not its fault: every fault of
+// one operation in the program's code (an invalid operation, a division by
+// zero, an overflow) is reported at the one address its check returns to.
+TEST(FloatFaultTest, EveryFaultOfAnOperationIsReportedAtTheSameAddress) {
+    const FaultCase cases[] = {
+        {Operation::Divide, 1.0_r, 0.0_r, "EZeroDivide", ""},
+        {Operation::Divide, 0.0_r, 0.0_r, "EInvalidOp", ""},
+        {Operation::Divide, kLargestFinite, 0.5_r, "EOverflow", ""},
+        {Operation::Divide, -1.0_r, 0x1p-16445_r, "EOverflow", ""},
+        {Operation::Divide, kInf, kInf, "EInvalidOp", ""},
+        {Operation::Add, kInf, -kInf, "EInvalidOp", ""},
+        {Operation::Add, kLargestFinite, kLargestFinite, "EOverflow", ""},
+        {Operation::Subtract, kInf, kInf, "EInvalidOp", ""},
+        {Operation::Subtract, -kLargestFinite, kLargestFinite, "EOverflow", ""},
+        {Operation::Multiply, 0.0_r, kInf, "EInvalidOp", ""},
+        {Operation::Multiply, kLargestFinite, -2.0_r, "EOverflow", ""},
+    };
+    const std::regex report("^Exception ([A-Za-z]+) in module odecompare at ([0-9A-F]{8})\\.\r\n");
+    std::map<Operation, std::set<std::string>> addresses;
+    for (const FaultCase& c : cases) {
+        faultCase = c;
+        memory_platform::Setup setup;
+        const memory_platform::Result result = memory_platform::Run(setup, WriteThenFault);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(result.error, match, report)) << result.error;
+        EXPECT_EQ(match[1].str(), c.kind) << BitsOf(c.x) << ", " << BitsOf(c.y);
+        addresses[c.operation].insert(match[2].str());
+    }
+    for (const auto& [operation, reported] : addresses)
+        EXPECT_EQ(reported.size(), 1u) << "operation " << static_cast<int>(operation) << " reports "
+                                       << reported.size() << " addresses";
 }
 
 TEST(FloatFaultTest, UnderflowDenormalsInexactAndExactInfinitiesAreNoFault) {

@@ -86,4 +86,22 @@ TEST(IntegerTokenTest, InvalidTokens) {
     for (const char* token : cases) EXPECT_FALSE(Parse(token).valid) << token;
 }
 
+// A token is read into a buffer that goes on after it with the bytes of
+// earlier answers: only its own `length` bytes count, the empty token's
+// none.
+TEST(IntegerTokenTest, TheBytesAfterTheTokenPlayNoPart) {
+    const char* const tokens[] = {"", "-", "+", "1", "0", "-0", "$", "x", "$F", "12"};
+    const char* const tails[] = {"-", "+", "5", "x", "0x1", "F", " "};
+    for (const char* token : tokens) {
+        const IntegerToken alone = Parse(token);
+        for (const char* tail : tails) {
+            const std::string buffer = std::string(token) + tail;
+            const IntegerToken result =
+                ParseIntegerToken(reinterpret_cast<const unsigned char*>(buffer.data()), std::string(token).size());
+            EXPECT_EQ(result.valid, alone.valid) << '"' << token << "\" before \"" << tail << '"';
+            EXPECT_EQ(result.value, alone.value) << '"' << token << "\" before \"" << tail << '"';
+        }
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace {
 
 std::string Format(Real value, int width, int decimals) {
     char text[kFormattedRealCapacity];
+    std::memset(text, '#', sizeof text);  // a byte the format leaves unwritten shows
     const std::size_t length = FormatReal(value, width, decimals, text);
     return std::string(text, length);
 }
@@ -60,6 +62,10 @@ TEST(NumberFormatTest, FixedPointRoundsHalfUpOnTheDigitString) {
         {-0.5_r, 0, 3, "-0.500"},
         {0.0_r, 0, 3, "0.000"},
         {1234567.5_r, 12, 6, "1234567.500000"},  // wider than its field: never cut
+        // Fields wider than 32 are padded with blanks all the way.
+        {1.5_r, 33, 3, "                            1.500"},
+        {-0.25_r, 41, 6, "                                -0.250000"},
+        {1.5_r, 64, 6, "                                                        1.500000"},
         {1.0_r, 12, 6, "    1.000000"},          // right-aligned with blanks
         {-1.0_r, 12, 6, "   -1.000000"},
     };
@@ -112,6 +118,14 @@ TEST(NumberFormatTest, ScientificFrom2To120) {
         // d = width - 8, clamped to 2..18.
         {1e40_r, 14, 6, " 1.00000E+0040"},
         {1e40_r, 30, 6, "     1.00000000000000000E+0040"},
+        // 18 digits from width 26 on: all of 2^120's string, and 10^40's
+        // first 18 of 19.
+        {0x1p120_r, 26, 6, " 1.32922799578491587E+0036"},
+        {0x1p120_r, 27, 6, "  1.32922799578491587E+0036"},
+        {1e40_r, 27, 6, "  1.00000000000000000E+0040"},
+        // The widest field, 64: 38 blanks first.
+        {-0x1p120_r, 64, 3,
+         "                                      -1.32922799578491587E+0036"},
         // 1.5 * 10^38: j = 126, s = 37, v = 15: 19 digits, exponent e + 1.
         {1.5e38_r, 12, 6, " 1.500E+0038"},
         // 9.9995 * 10^40: string 999950000000000000, e 40: the fifth digit
@@ -181,6 +195,21 @@ TEST(NumberFormatTest, InfinitiesAreRightAligned) {
         {-inf, 12, 6, "        -Inf"},
         {inf, 0, 3, "+Inf"},
         {-inf, 0, 3, "-Inf"},
+    };
+    CheckCases(cases, std::size(cases));
+}
+
+// No operation of the program yields a NaN (each traps first), but the
+// format takes any value: a NaN is written as Nan whatever its sign and
+// payload, whole and right-aligned like an infinity.
+TEST(NumberFormatTest, ANaNIsWrittenWholeAndRightAligned) {
+    const Real defaultNaN = RealFromBits(0xFFFF, 0xC000000000000000);  // the x87's, negative
+    const Real quietNaN = RealFromBits(0x7FFF, 0xC000000000000001);
+    const FormatCase cases[] = {
+        {defaultNaN, 12, 6, "         Nan"},
+        {defaultNaN, 0, 3, "Nan"},
+        {quietNaN, 12, 6, "         Nan"},
+        {quietNaN, 2, 0, "Nan"},
     };
     CheckCases(cases, std::size(cases));
 }

@@ -119,4 +119,23 @@ TEST(RealTokenTest, ValueBeyondTheRangeIsAnOverflow) {
     }
 }
 
+// A token is read into a buffer that goes on after it with the bytes of
+// earlier answers: only its own `length` bytes count, the empty token's
+// none.
+TEST(RealTokenTest, TheBytesAfterTheTokenPlayNoPart) {
+    const char* const tokens[] = {"", "-", "+", "1", "1.", "1e", "1e-", ".", "-0", "12"};
+    const char* const tails[] = {"-", "+", "5", ".5", "e5", "x", " "};
+    for (const char* token : tokens) {
+        const RealToken alone = Parse(token);
+        for (const char* tail : tails) {
+            const std::string buffer = std::string(token) + tail;
+            const RealToken result =
+                ParseRealToken(reinterpret_cast<const unsigned char*>(buffer.data()), std::strlen(token));
+            EXPECT_EQ(result.valid, alone.valid) << '"' << token << "\" before \"" << tail << '"';
+            EXPECT_EQ(result.overflow, alone.overflow) << '"' << token << "\" before \"" << tail << '"';
+            EXPECT_EQ(BitsOf(result.value), BitsOf(alone.value)) << '"' << token << "\" before \"" << tail << '"';
+        }
+    }
+}
+
 }  // namespace

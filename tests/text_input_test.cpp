@@ -168,6 +168,7 @@ TEST(TextInputFailureTest, InvalidTokenIsReportedAtTheCheckAfterTheLineSkip) {
         {"abc\n", Op::Real},    {"1,5\n", Op::Real}, {"-\n", Op::Real},     {"+\n", Op::Real},
         {"1e 5\n", Op::Real},   {"2.5\n", Op::Integer}, {"$\n", Op::Integer}, {"1a\n", Op::Integer},
         {"2147483648\n", Op::Integer}, {"\x7F\n", Op::Real},  // 0x7F is above 0x20: a token byte
+        {"!5\n", Op::Real}, {"5!\n", Op::Integer},  // and so is 0x21, the least of them
         // Cut after 64 bytes, the token ends in its exponent letter.
         {std::string(63, '1') + "e5\n", Op::Real},
     };
@@ -257,6 +258,56 @@ TEST(TextInputFailureTest, StandardInputThatCannotBeOpenedLeavesCode104) {
         EXPECT_EQ(MaskAddress(result.error),
                   "Exception EInOutError in module odecompare at XXXXXXXX.\r\nI/O error 104.\r\n\r\n");
         EXPECT_EQ(done.size(), 1u);
+    }
+}
+
+// A stream that cannot be opened is the end of input for every read, the
+// first included: the numbers read as 0, the byte as 0x1A; only the check
+// then tells the failure.
+TEST(TextInputFailureTest, StandardInputThatCannotBeOpenedReadsAsTheEndOfInput) {
+    const std::vector<std::vector<Step>> scripts = {
+        {B(0x1A), B(0x1A), kSkip, B(0x1A)},
+        {kSkip, B(0x1A), R(0)},
+        {R(0), I(0), B(0x1A)},
+        {I(0), B(0x1A)},
+    };
+    for (const std::vector<Step>& steps : scripts) {
+        memory_platform::Setup setup;
+        setup.input = "5\n";
+        setup.openInputError = 104;
+        std::vector<Step> checked = steps;
+        checked.push_back(kCheck);
+        const memory_platform::Result result = RunSteps(setup, checked);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(MaskAddress(result.error),
+                  "Exception EInOutError in module odecompare at XXXXXXXX.\r\nI/O error 104.\r\n\r\n");
+        ASSERT_EQ(done.size(), steps.size());
+        for (std::size_t i = 0; i < done.size(); ++i)
+            EXPECT_TRUE(SameResult(done[i], steps[i]))
+                << "step " << i << ": " << Describe(done[i]) << " instead of " << Describe(steps[i]);
+    }
+}
+
+// While a code is pending, the reads of one statement after the failed one
+// take nothing from the input and yield 0 (a byte: 0x1A); the line skip still
+// consumes the line, and the check reports the first failure.
+TEST(TextInputFailureTest, ReadsAfterAFailureInTheSameStatementYieldZero) {
+    const Scenario scenarios[] = {
+        {"an invalid real, then an integer, a real and a byte", "abc 5 6 Y\n7\n",
+         {R(0), I(0), R(0), B(0x1A), kSkip, kCheck}},
+        {"an invalid integer, then another integer", "1a 5\n7\n", {I(0), I(0), I(0), kSkip, kCheck}},
+        {"a real beyond the range, then an integer", "1e4933 5\n7\n", {R(kInfinity), I(0), kSkip, kCheck}},
+    };
+    for (const Scenario& scenario : scenarios) {
+        memory_platform::Setup setup;
+        setup.input = scenario.input;
+        const memory_platform::Result result = RunSteps(setup, scenario.steps);
+        EXPECT_EQ(result.status, 1) << scenario.name;
+        ASSERT_EQ(done.size(), scenario.steps.size() - 1) << scenario.name << ": the check ends the process";
+        for (std::size_t i = 0; i < done.size(); ++i)
+            EXPECT_TRUE(SameResult(done[i], scenario.steps[i]))
+                << scenario.name << ", step " << i << ": " << Describe(done[i]) << " instead of "
+                << Describe(scenario.steps[i]);
     }
 }
 

@@ -151,6 +151,28 @@ TEST(TextOutputTest, UnavailableOutputLeavesCode105AtTheFirstWriteStatement) {
     EXPECT_TRUE(result.writes.empty());
 }
 
+// A text that would fill a block or more at once reaches no stream either.
+void WriteLongText() {
+    WriteText(std::string(300, 'x'));
+    WriteLineEnd();
+    EndWriteStatement();
+    IOCheck();
+    ++statementsChecked;
+    EndNormally(0);
+}
+
+TEST(TextOutputTest, UnavailableOutputTakesNothingOfALongText) {
+    memory_platform::Setup setup;
+    setup.outputKind = OutputKind::Unavailable;
+    statementsChecked = 0;
+    const memory_platform::Result result = memory_platform::Run(setup, WriteLongText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(MaskAddress(result.error), Report("I/O error 105."));
+    EXPECT_EQ(statementsChecked, 0);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.writes.empty());
+}
+
 TEST(TextOutputTest, FailedWriteIsReportedAndNothingIsWrittenAfterIt) {
     struct Case {
         OutputKind kind;

@@ -29,6 +29,11 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
         // 14 integer digits: odecompare keeps 18 significant ones, so the
         // last two decimals say nothing.
         {"79000000000000.000000", 7.9e13L, 5e-5L},
+        {"-79000000000000.000000", -7.9e13L, 5e-5L},  // the sign is not a digit
+        // Leading zeros, which odecompare never writes but another program
+        // might, are not significant either.
+        {"000079000000000000.000000", 7.9e13L, 5e-5L},
+        {"00.500000", 0.5L, 5e-7L},
         // Four significant digits in scientific notation.
         {"2.839E+0036", 2.839e36L, 5e32L},
         {"1.000E-0040", 1e-40L, 5e-44L},
@@ -43,7 +48,9 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
     study::CellValue infinite;
     ASSERT_TRUE(study::ReadCell("-Inf", infinite));
     EXPECT_TRUE(std::isinf(infinite.value) && infinite.value < 0);
-    for (const char* text : {"", "1", "1.", ".5", "1.5e3", "abc", "1.0E+12", "12.5E+0036", "+1.0", "1.000000x"}) {
+    for (const char* text : {"", "1", "1.", ".5", "1.5e3", "abc", "1.0E+12", "12.5E+0036", "+1.0", "1.000000x",
+                             // a scientific cell without its exponent's sign, or without the exponent
+                             "1.500E0036", "1.500E"}) {
         study::CellValue read;
         EXPECT_FALSE(study::ReadCell(text, read)) << text;
     }
@@ -151,6 +158,20 @@ TEST(Cells, ACellInsideALongerTextEndsWhereItsViewEnds) {
     EXPECT_NEAR(static_cast<double>(read.value), 1.5, 1e-15);
     EXPECT_NEAR(static_cast<double>(read.halfUnit), 0.05, 1e-15);
     EXPECT_FALSE(study::ReadCell(std::string_view(line).substr(5, 8), read));  // a three-digit exponent
+}
+
+// Given the last rows of fewer tables than there are m's (odecompare failed
+// before the others), the analysis covers those tables only.
+TEST(Analysis, OnlyTheTablesGivenAreAnalysed) {
+    const std::vector<study::TableRow> lastRows = {
+        Row("1.500000", "1.600000", "1.648000"),
+        Row("1.580000", "1.640000", "1.648700"),
+    };
+    const auto refinements = study::Analyse(0, 1, 1, {4, 8, 16}, lastRows);
+    ASSERT_EQ(refinements.size(), 2u);
+    EXPECT_EQ(refinements[0].m, 4);
+    EXPECT_EQ(refinements[1].m, 8);
+    EXPECT_TRUE(study::Analyse(0, 1, 1, {4, 8, 16}, {}).empty());
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ TEST(Excerpt, PrintableAndShort) {
         {"a\rb\r", 100, "a\\x0Db\\x0D", "a\\x0Db\\x0D"},
         {"\x01\n", 100, "\\x01\n", "\\x01\n"},
         {"", 4, "", ""},
+        // A CR LF at the very start is a line end too.
+        {"\r\nstart", 100, "\nstart", "\nstart"},
+        // Exactly `most` bytes are the whole: nothing is left out.
+        {"abcd", 4, "abcd", "abcd"},
     };
     for (const auto& excerpt : cases) {
         EXPECT_EQ(study::Excerpt(excerpt.bytes, excerpt.most), excerpt.excerpt);

@@ -3,6 +3,7 @@
 // steps of the data, log axes are marked as powers of ten, and the h axis
 // says it shows |h|.
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -394,6 +395,131 @@ TEST(Plots, TextSolutionAxisHasAMargin) {
     EXPECT_LT(margins[1], 0.1L * 0.5L);
     EXPECT_GE(margins[1], margins[0]);
     EXPECT_GT(margins[2], margins[1]);
+}
+
+// The solution's picture holds the exact solution over the whole of [a, b],
+// from y(a) = y0 to y(b), and the rows of the finest table: every one of a
+// table of up to a thousand rows; of a longer one every k-th, the least k
+// that leaves a thousand at most, and the last row.
+TEST(Plots, SolutionPictureSpansTheWholeInterval) {
+    const struct {
+        std::vector<std::string> words;
+        std::size_t rows;  // rows of the finest table in the picture
+    } cases[] = {
+        {{"0", "2", "1", "8", "999"}, 1000},
+        {{"0", "2", "1", "1000"}, 501},
+        {{"1", "-0.5", "3", "2999"}, 1001},
+    };
+    for (const auto& [words, rows] : cases) {
+        SCOPED_TRACE(words[0] + " " + words[1] + " m = " + words.back());
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf(words, request);
+        study::PictureSetup png;
+        png.kind = study::PictureKind::Png;
+        const std::string script = study::GnuplotScript(request, result, png);
+        const long double a = request.aValue, b = request.bValue, y0 = request.y0Value;
+        const long double span = std::fabs(b - a);
+
+        const auto exact = Block(script, "$exact");
+        ASSERT_GT(exact.size(), 100u);
+        EXPECT_NEAR(static_cast<double>(exact.front().first), static_cast<double>(a), 1e-9);
+        EXPECT_NEAR(static_cast<double>(exact.front().second), static_cast<double>(y0), 1e-9);
+        EXPECT_NEAR(static_cast<double>(exact.back().first), static_cast<double>(b), 1e-9);
+        EXPECT_NEAR(static_cast<double>(exact.back().second / (y0 * std::exp((b * b - a * a) / 2))), 1, 1e-9);
+        for (std::size_t point = 1; point < exact.size(); ++point) {
+            EXPECT_GT((exact[point].first - exact[point - 1].first) * (b - a), 0) << point;
+        }
+
+        const auto solution = Block(script, "$solution");
+        ASSERT_EQ(solution.size(), rows);
+        EXPECT_NEAR(static_cast<double>(solution.front().first), static_cast<double>(a), 1e-9);
+        EXPECT_NEAR(static_cast<double>(solution.back().first), static_cast<double>(b), 1e-9 * static_cast<double>(span));
+        const long double gap = solution[1].first - solution[0].first;
+        for (std::size_t point = 1; point + 1 < solution.size(); ++point) {
+            EXPECT_NEAR(static_cast<double>(solution[point].first - solution[point - 1].first), static_cast<double>(gap),
+                        1e-9 * static_cast<double>(span))
+                << point;
+        }
+        const long double last = solution.back().first - solution[solution.size() - 2].first;
+        EXPECT_GT(last / gap, 0);
+        EXPECT_LE(last / gap, 1 + 1e-9L);
+    }
+}
+
+// In text a method's marks stand at least five columns apart, so that E and
+// R, a column beside C, never meet the marks of the next x: on a terminal of
+// any width there are no more than a fifth of its columns, and some.
+TEST(Plots, TextMarksStandApartOnATerminalOfAnyWidth) {
+    study::StudyRequest request;
+    const study::StudyResult result = StudyOf({"0", "2", "1", "200"}, request);
+    const long points = 201;
+    for (const int columns : {40, 80, 240}) {
+        SCOPED_TRACE(columns);
+        study::PictureSetup text;
+        text.columns = columns;
+        const std::string script = study::GnuplotScript(request, result, text);
+        const std::regex every("\\$solution using [^ ]+ every ([0-9]+) with points pt '([ECR])'");
+        int found = 0;
+        for (auto match = std::sregex_iterator(script.begin(), script.end(), every); match != std::sregex_iterator();
+             ++match) {
+            const long step = std::stol((*match)[1]);
+            const long marks = (points + step - 1) / step;
+            EXPECT_LE(marks, columns / 5) << (*match)[2];
+            EXPECT_GE(marks, 2) << (*match)[2];
+            ++found;
+        }
+        EXPECT_EQ(found, 3);
+    }
+}
+
+// The errors' picture draws the line of the table's limit, and names it in
+// its key, where some error is measured, and neither where none is (y(b)
+// beyond the reals' range).
+TEST(Plots, TheTablesLimitIsDrawnWhereAnErrorIsMeasured) {
+    for (const auto& [words, measured] : {std::pair{std::vector<std::string>{"0", "2", "1", "8", "16"}, true},
+                                          std::pair{std::vector<std::string>{"0", "200", "1", "1", "2"}, false}}) {
+        SCOPED_TRACE(words[1]);
+        study::StudyRequest request;
+        const study::StudyResult result = StudyOf(words, request);
+        for (const study::PictureKind kind : {study::PictureKind::Png, study::PictureKind::Text}) {
+            study::PictureSetup setup;
+            setup.kind = kind;
+            const std::string errors = ErrorsPart(study::GnuplotScript(request, result, setup));
+            EXPECT_EQ(errors.find("$errors using 1:8 with lines") != std::string::npos, measured) << errors;
+            EXPECT_EQ(errors.find("table''s limit") != std::string::npos, measured) << errors;
+        }
+    }
+}
+
+// Steps and errors up to the largest double are drawn, the largest one
+// included; only beyond it are they gaps.
+TEST(Plots, TheLargestDoubleIsStillDrawn) {
+    study::StudyRequest request;
+    std::string problem;
+    // b rounds to DBL_MAX itself as an 80-bit real.
+    ASSERT_TRUE(study::ParseCommandLine({"0", "1.7976931348623157081452742373170435679807e308", "1", "1", "2"}, request, problem))
+        << problem;
+    ASSERT_EQ(request.bValue, static_cast<long double>(DBL_MAX));
+    study::StudyResult result;
+    for (const int m : request.stepCounts) {
+        study::Refinement refinement;
+        refinement.m = m;
+        refinement.h = (request.bValue - request.aValue) / m;
+        for (study::MethodError& error : refinement.errors) {
+            error.measured = true;
+            error.error = m == 1 ? DBL_MAX : 1;
+            error.threshold = 5e-5L;
+        }
+        result.refinements.push_back(refinement);
+    }
+    study::PictureSetup png;
+    png.kind = study::PictureKind::Png;
+    const auto errors = Block(study::GnuplotScript(request, result, png), "$errors");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(errors[0].first / DBL_MAX), 1, 1e-11);
+    EXPECT_NEAR(static_cast<double>(errors[0].second / DBL_MAX), 1, 1e-11);
+    EXPECT_NEAR(static_cast<double>(errors[1].first / (DBL_MAX / 2)), 1, 1e-11);
+    EXPECT_EQ(errors[1].second, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The report's table of errors and orders keeps its columns apart for every
 // m up to 2^31 - 1 and every h: each row is parsed back by whitespace, and
 // its fields are the values it was given, to the digits shown.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -173,6 +174,88 @@ TEST(ReportSummary, LongListsWrapWithinEightyColumns) {
         EXPECT_GT(lines[line].size() + 1 + word, 79u) << next;
     }
     EXPECT_GT(continued, 12u);
+}
+
+// A field of a line: where it starts and where it ends.
+struct Field {
+    std::string text;
+    std::size_t start = 0, end = 0;
+};
+
+std::vector<Field> FieldsAt(const std::string& line) {
+    std::vector<Field> fields;
+    for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        fields.push_back({line.substr(at, end - at), at, end});
+        at = end;
+    }
+    return fields;
+}
+
+// Every column of the table lines up with its title, however narrow its
+// values: m, h and the orders end where their titles end, each error starts
+// where its title starts, under the method's name.  Also where a method's
+// errors are all "n/a", narrower than its name.
+TEST(ReportTable, EachColumnLinesUpWithItsTitle) {
+    const struct {
+        TableCase table;
+        bool measured;
+    } cases[] = {
+        {{"errors of every size", "0", "2", {8, 16, 1000, 2147483647}}, true},
+        {{"no error measured", "0", "2", {8, 16, 32}}, false},
+    };
+    for (const auto& [table, measured] : cases) {
+        SCOPED_TRACE(table.name);
+        study::StudyRequest request;
+        request.a = table.a;
+        request.b = table.b;
+        request.y0 = "1";
+        request.aValue = std::stold(table.a);
+        request.bValue = std::stold(table.b);
+        request.y0Value = 1;
+        request.stepCounts = table.steps;
+        std::vector<study::Refinement> refinements = Refinements(table, request.aValue, request.bValue);
+        if (!measured) {
+            for (study::Refinement& refinement : refinements) {
+                for (int method = 0; method < study::kMethodCount; ++method) {
+                    refinement.errors[method] = study::MethodError{};
+                    refinement.orders[method].reset();
+                }
+            }
+        }
+        const std::vector<std::string> lines = study_test::Lines(study::FormatReport(request, refinements));
+        std::size_t first = 0;
+        while (first < lines.size() && Fields(lines[first]) != std::vector<std::string>{"m", "h", "error", "order", "error",
+                                                                                        "order", "error", "order"}) {
+            ++first;
+        }
+        ASSERT_LT(first + refinements.size(), lines.size());
+        ASSERT_GT(first, 0u);
+        const std::vector<Field> titles = FieldsAt(lines[first]);
+        const std::vector<Field> names = FieldsAt(lines[first - 1]);
+        ASSERT_EQ(names.size(), 3u) << lines[first - 1];
+        for (int method = 0; method < study::kMethodCount; ++method) {
+            EXPECT_EQ(names[method].text, study::MethodName(method));
+            EXPECT_EQ(names[method].start, titles[2 + 2 * method].start) << names[method].text;
+        }
+        for (std::size_t level = 0; level < refinements.size(); ++level) {
+            const std::string& line = lines[first + 1 + level];
+            SCOPED_TRACE(line);
+            const std::vector<Field> fields = FieldsAt(line);
+            ASSERT_EQ(fields.size(), level == 0 ? 5u : 8u);
+            EXPECT_EQ(fields[0].end, titles[0].end);
+            EXPECT_EQ(fields[1].end, titles[1].end);
+            for (int method = 0; method < study::kMethodCount; ++method) {
+                const Field& error = fields[2 + (level == 0 ? method : 2 * method)];
+                EXPECT_EQ(error.start, titles[2 + 2 * method].start) << error.text;
+                if (!measured) {
+                    EXPECT_EQ(error.text, "n/a");
+                }
+                if (level == 0) continue;
+                EXPECT_EQ(fields[3 + 2 * method].end, titles[3 + 2 * method].end) << fields[3 + 2 * method].text;
+            }
+        }
+    }
 }
 
 }  // namespace

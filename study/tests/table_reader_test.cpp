@@ -299,6 +299,9 @@ TEST(TableReader, RowShapes) {
         {"| !.250 |    1.000000    |    1.031250    |   1.03174~    |", true, {"!.250", "1.000000", "1.031250", "1.03174~"}},
         {"| 0.\x01\x35\x30 |    1.000000    |    1.031250    |    1.031743    |", false, {}},
         {"| 0.250 |    1.000000    |    \xd0\x9c.031250    |    1.031743    |", false, {}},
+        // A field of blanks holds no value.
+        {"|       |    1.000000    |    1.031250    |    1.031743    |", false, {}},
+        {"| 0.250 |                |    1.031250    |    1.031743    |", false, {}},
     };
     for (const RowCase& row : cases) {
         TableRow cells;
@@ -306,6 +309,104 @@ TEST(TableReader, RowShapes) {
         if (!row.isRow) continue;
         EXPECT_EQ((std::vector<std::string>{cells.x, cells.euler, cells.eulerCauchy, cells.rungeKutta}),
                   (std::vector<std::string>{row.cells[0], row.cells[1], row.cells[2], row.cells[3]}));
+    }
+}
+
+// A header broken by a line in place of one of its lines, or by a line
+// between two of them, starts no table, even where a separator and rows
+// follow, and leaves the table before it as it was: here one cut short by a
+// line out of place.  The reader goes on to the whole table after it.
+TEST(TableReader, ABrokenHeaderStartsNoTable) {
+    const std::vector<std::string> header = {
+        "|-------|--------------------------------------------------|",
+        "|       |                         Y                        |",
+        "|   X   |----------------|----------------|----------------|",
+        "|       |  Metod Eilera  |  Metod E.-Koshi | Metod R.-Kutta |",
+        "|-------|----------------|----------------|----------------|",
+    };
+    const std::string& separator = header[4];
+    const std::string row = "| 0.000 |    1.000000    |    1.000000    |    1.000000    |";
+    const std::string question = "Repeat (Y/N) ";
+    // The lines a header may be broken by: a row, and other text.
+    const std::vector<std::string> breakers = {"| 0.500 |    1.062500    |    1.131958    |    1.133148    |",
+                                               "a line of other text"};
+    struct Broken {
+        std::size_t at;  // the header line it breaks at
+        bool inPlace;    // in place of that line, or before it
+    };
+    std::vector<Broken> cases;
+    for (std::size_t at = 0; at < header.size(); ++at) cases.push_back({at, true});
+    for (std::size_t at = 1; at < header.size(); ++at) cases.push_back({at, false});
+    for (const std::string& breaker : breakers) {
+        for (const Broken& broken : cases) {
+            SCOPED_TRACE(breaker + (broken.inPlace ? " in place of header line " : " before header line ") +
+                         std::to_string(broken.at));
+            std::vector<std::string> lines = {"m = " + header[0]};
+            lines.insert(lines.end(), header.begin() + 1, header.end());
+            lines.insert(lines.end(), {row, separator, row, "a row's separator out of place"});
+            std::vector<std::string> brokenHeader = header;
+            if (broken.inPlace) brokenHeader[broken.at] = breaker;
+            else brokenHeader.insert(brokenHeader.begin() + static_cast<long>(broken.at), breaker);
+            brokenHeader.front() = "m = " + brokenHeader.front();
+            lines.insert(lines.end(), brokenHeader.begin(), brokenHeader.end());
+            lines.insert(lines.end(), {row, separator, question + "Y", "m = " + header[0]});
+            lines.insert(lines.end(), header.begin() + 1, header.end());
+            lines.insert(lines.end(), {row, separator, question});
+            std::string output;
+            for (const std::string& line : lines) output += line + "\r\n";
+
+            const std::vector<Table> tables = ReadTables(output);
+            ASSERT_EQ(tables.size(), 2u);
+            EXPECT_EQ(tables[0].rows.size(), 2u);
+            EXPECT_FALSE(tables[0].ended);
+            EXPECT_EQ(tables[1].rows.size(), 1u);
+            EXPECT_TRUE(tables[1].ended);
+            study::TableReader reader([](int, long, const TableRow&) {});
+            reader.Feed(output);
+            reader.Finish();
+            EXPECT_TRUE(reader.Malformed());
+        }
+    }
+}
+
+// A header's first line that ends a table, breaks off a header or takes a
+// row's separator's place begins the next header all the same: no table is
+// lost for want of a line between.
+TEST(TableReader, AHeaderMayBeginOnTheLineThatEndsWhatCameBefore) {
+    const std::string top = "|-------|--------------------------------------------------|";
+    const std::string y = "|       |                         Y                        |";
+    const std::string x = "|   X   |----------------|----------------|----------------|";
+    const std::string titles = "|       |  Metod Eilera  |  Metod E.-Koshi | Metod R.-Kutta |";
+    const std::string separator = "|-------|----------------|----------------|----------------|";
+    const std::string row = "| 0.000 |    1.000000    |    1.000000    |    1.000000    |";
+    const std::vector<std::string> table = {top, y, x, titles, separator, row, separator};
+    const auto join = [](const std::vector<std::vector<std::string>>& parts) {
+        std::string output;
+        for (const auto& part : parts) {
+            for (const std::string& line : part) output += line + "\r\n";
+        }
+        return output + "Repeat (Y/N) ";
+    };
+    const struct {
+        const char* name;
+        std::string output;
+        std::vector<std::size_t> rows;
+        std::vector<bool> ended;
+    } cases[] = {
+        {"a table right after a table", join({table, table}), {1, 1}, {true, true}},
+        {"a header after the first line of another", join({{top}, table}), {1}, {true}},
+        {"a header after two of another's lines", join({{top, y}, table}), {1}, {true}},
+        {"a header after four of another's lines", join({{top, y, x, titles}, table}), {1}, {true}},
+        {"a header in place of a row's separator", join({{top, y, x, titles, separator, row}, table}), {1, 1}, {false, true}},
+    };
+    for (const auto& reading : cases) {
+        SCOPED_TRACE(reading.name);
+        const std::vector<Table> tables = ReadTables(reading.output);
+        ASSERT_EQ(tables.size(), reading.rows.size());
+        for (std::size_t index = 0; index < tables.size(); ++index) {
+            EXPECT_EQ(tables[index].rows.size(), reading.rows[index]) << index;
+            EXPECT_EQ(tables[index].ended, reading.ended[index]) << index;
+        }
     }
 }
 
