@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     const StandardStreams streams = GuardStandardStreams();
     study::SetUpMessages();
     study::InstallSignalCleanup();
+    study::WaitForOwnChildren();
     study::StudyRequest request;
     std::string problem;
     if (!study::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), request, problem)) {

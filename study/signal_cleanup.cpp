@@ -99,4 +99,11 @@ void ForgetTemporaryFile() {
     temporaryFile[0] = '\0';
 }
 
+void WaitForOwnChildren() {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGCHLD, &standard, nullptr);
+}
+
 }  // namespace study

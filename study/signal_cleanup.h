@@ -21,6 +21,12 @@ namespace study {
 
 void InstallSignalCleanup();
 
+// The study waits for each child it starts and reads how the child ended.
+// A SIGCHLD ignored by whoever started the study (ignored dispositions
+// survive exec) would make the system reap the children itself, so that no
+// wait ever finds them: the study sets it back to its default action.
+void WaitForOwnChildren();
+
 // Blocks the four signals for its lifetime; Previous() is the mask before,
 // which a child must start with.
 class CleanupSignalsBlocked {

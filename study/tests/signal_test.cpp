@@ -265,3 +265,29 @@ TEST(EndedBySignal, TwoSignalsTogetherAreOneCleanupAndTheFirstSignal) {
         EXPECT_TRUE(pictures.Entries().empty()) << pictures.Entries().front();
     }
 }
+
+// Whoever starts the study may leave SIGCHLD ignored (a disposition that
+// survives exec), which makes the system reap children by itself.  The study
+// still learns how odecompare and gnuplot ended: the same report and status
+// as when started as usual, and the picture drawn.
+TEST(InheritedSignals, AnIgnoredSigchldChangesNothing) {
+    REQUIRE_GNUPLOT();
+    study_test::ScratchDirectory scratch;
+    const std::string picture = scratch.Path() + "/study.png";
+    const std::vector<std::vector<std::string>> studies = {{"--no-plot", "0", "1", "1", "4", "8"},
+                                                           {"-o", picture, "0", "2", "1", "8", "16"}};
+    for (const auto& arguments : studies) {
+        std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        const study_test::StudyRun usual = study_test::RunProcess(words);
+        ASSERT_EQ(usual.status, 0) << usual.error;
+        unlink(picture.c_str());
+        words.insert(words.begin(), {"/bin/bash", "-c", "trap '' CHLD; exec \"$0\" \"$@\""});
+        const study_test::StudyRun ignoring = study_test::RunProcess(words);
+        EXPECT_EQ(ignoring.status, 0) << ignoring.error;
+        EXPECT_EQ(ignoring.error, "");
+        EXPECT_EQ(ignoring.output, usual.output);
+    }
+    EXPECT_EQ(study_test::ReadFile(picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"study.png"});
+}
