@@ -1,0 +1,45 @@
+// A locale whose character set lacks gnuplot's degree sign is not only the C
+// locale's ASCII: Vietnamese VISCII lacks it too, and there gnuplot must not
+// be left to warn that it cannot convert it.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "study/tests/run_study.h"
+
+namespace {
+
+constexpr const char* kLocale = "vi_VN.VISCII";
+
+// LOCPATH for the locale, made once per test program; empty when
+// localedef could not make it.
+std::vector<std::string> VisciiLocalePath() {
+    static const study_test::ScratchDirectory folder;
+    static const bool made = [] {
+        study_test::RunProcess(
+            {"/usr/bin/localedef", "--no-archive", "-c", "-i", "vi_VN", "-f", "VISCII", folder.Path() + "/" + kLocale});
+        return !study_test::DirectoryEntries(folder.Path() + "/" + kLocale).empty();
+    }();
+    if (!made) return {};
+    return {"LOCPATH=" + folder.Path()};
+}
+
+TEST(GnuplotLocale, NoWarningWhereTheLocaleLacksTheDegreeSign) {
+    REQUIRE_GNUPLOT();
+    std::vector<std::string> environment = VisciiLocalePath();
+    if (environment.empty()) {
+        if (study_test::InContinuousIntegration()) FAIL() << "localedef failed";
+        GTEST_SKIP() << "no locale could be made here (localedef, package locales)";
+    }
+    for (const std::string& entry : study_test::LangEnvironment(kLocale)) environment.push_back(entry);
+    const study_test::StudyRun run = study_test::RunStudyProgram(
+        {"--terminal-plot", "--program", study_test::OdecomparePath(), "0", "1", "1", "4", "8"}, environment);
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.error, "");
+    const std::vector<study_test::TextPicture> pictures = study_test::PicturesAtTheEnd(study_test::Lines(run.output), 32);
+    ASSERT_EQ(pictures.size(), 2u) << run.output;
+    for (const study_test::TextPicture& picture : pictures) EXPECT_FALSE(picture.rows.empty());
+}
+
+}  // namespace
