@@ -125,6 +125,7 @@ TEST(PictureFile, WhatMakesACompletePicture) {
         {"IHDR of 12 bytes", signature + Chunk("IHDR", std::string(12, '\1')) + end, false},
         {"a length beyond the end", signature + header + BigEndian(1000) + "IDAT" + "x" + end, false},
         {"no signature", header + end, false},
+        {"a signature with its last byte another", std::string("\x89PNG\r\n\x1a\r", 8) + header + end, false},
         {"empty", "", false},
     };
     for (const auto& png : pngs) EXPECT_EQ(Complete(png.bytes, true), png.complete) << png.name;
