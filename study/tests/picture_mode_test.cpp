@@ -105,6 +105,14 @@ std::string BigEndian(unsigned long value) {
 // A chunk: its length, type, data and a CRC (which is not checked).
 std::string Chunk(const std::string& type, const std::string& data) { return BigEndian(data.size()) + type + data + "CRC!"; }
 
+// An SVG whose root begins at the byte `at`, after its declaration and a
+// comment that fills the room between.
+std::string RootAt(std::size_t at) {
+    const std::string declaration = "<?xml version=\"1.0\"?>\n";
+    const std::string comment = "<!--" + std::string(at - declaration.size() - 8, '.') + "-->\n";
+    return declaration + comment + "<svg></svg>\n";
+}
+
 TEST(PictureFile, WhatMakesACompletePicture) {
     const std::string signature("\x89PNG\r\n\x1a\n", 8);
     const std::string header = Chunk("IHDR", std::string(13, '\1'));
@@ -125,6 +133,7 @@ TEST(PictureFile, WhatMakesACompletePicture) {
         {"IHDR of 12 bytes", signature + Chunk("IHDR", std::string(12, '\1')) + end, false},
         {"a length beyond the end", signature + header + BigEndian(1000) + "IDAT" + "x" + end, false},
         {"no signature", header + end, false},
+        {"a signature with its last byte another", std::string("\x89PNG\r\n\x1a\r", 8) + header + end, false},
         {"empty", "", false},
     };
     for (const auto& png : pngs) EXPECT_EQ(Complete(png.bytes, true), png.complete) << png.name;
@@ -138,6 +147,9 @@ TEST(PictureFile, WhatMakesACompletePicture) {
         {"many blank lines after it", "<?xml version=\"1.0\"?>\n<svg>\n</svg>" + std::string(58, '\n'), true},
         {"a doctype and a comment first", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- drawn -->\n<svg></svg>", true},
         {"the root alone", "<svg></svg>", true},
+        // The root is looked for in the first 4096 bytes: here it ends at the last of them, then a byte beyond.
+        {"the root at the end of the look", RootAt(4092), true},
+        {"the root beyond the look", RootAt(4093), false},
         {"another element first", "<?xml version=\"1.0\"?>\n<html><svg></svg>", false},
         {"not closed", "<?xml version=\"1.0\"?>\n<svg>\n<g>\n", false},
         {"text after it", "<svg></svg>\ngarbage", false},
