@@ -7,7 +7,7 @@
 namespace study {
 
 long double ExactSolution(long double a, long double y0, long double x) {
-    return y0 * std::exp((x - a) * (x + a) / 2);
+    return y0 == 0 ? y0 : y0 * std::exp((x - a) * (x + a) / 2);  // zero also where exp overflows
 }
 
 MethodError ErrorOfCell(const std::string& cell, long double exact) {

@@ -111,6 +111,9 @@ TEST(Analysis, ExactSolution) {
     // a != 0: y(x) = y0 exp((x^2 - a^2)/2), so y(a) = y0.
     EXPECT_EQ(study::ExactSolution(0.5L, 3, 0.5L), 3);
     EXPECT_NEAR(static_cast<double>(study::ExactSolution(-1, 2, 1)), 2.0, 1e-15);
+    // The zero solution stays zero where exp((x^2 - a^2)/2) overflows.
+    EXPECT_EQ(study::ExactSolution(0, 0, 1e400L), 0);
+    EXPECT_EQ(study::ExactSolution(-2, 0, 1e3000L), 0);
 }
 
 }  // namespace
