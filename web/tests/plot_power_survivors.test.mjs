@@ -1,0 +1,50 @@
+// The plot's y axis under node: it counts in a power of ten chosen from the
+// largest value a cell would show, the exact solution's included, so that
+// an exact solution of 5·10^-7 or more (a cell's 0.000001) beside methods
+// that show 0.000000 is drawn in units of 10^-7, and one below is not.
+//
+//   ODECOMPARE_NATIVE=build/odecompare node --test web/tests/
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { test } from 'node:test';
+import { problemsRead } from '../answers.js';
+import { plotModel } from '../plot.js';
+import { createTableReader } from '../table_reader.js';
+
+const native = path.resolve(process.env.ODECOMPARE_NATIVE ?? 'build/odecompare');
+
+function modelOf(answers) {
+  const input = Buffer.from(answers.map((answer) => `${answer}\n`).join(''));
+  const output = spawnSync(native, { input, env: { ...process.env, LC_ALL: 'C.UTF-8' } }).stdout;
+  const reader = createTableReader();
+  reader.feed(output);
+  const table = reader.table();
+  return { table, model: plotModel(table, problemsRead(input, true)[table.index]) };
+}
+
+// On [0, 1] in one step the exact solution ends at y0·e^(1/2), and every
+// method below it: Runge–Kutta's 1.6458 y0 shows 0.000000 for y0 under
+// 3.038·10^-7.  y0·e^(1/2) against 5·10^-7, in 50 digits (Python's
+// decimal): 3e-7 gives 4.946e-7; 3.0326532985631e-7 gives
+// 4.99999999999989e-7; 3.03265329856318e-7 gives 5.0000000000000212e-7;
+// 3.035e-7 gives 5.0044e-7.
+const kCases = [
+  { y0: '3e-7', power: 0 },
+  { y0: '3.0326532985631e-7', power: 0 },
+  { y0: '3.03265329856318e-7', power: -7 },
+  { y0: '3.035e-7', power: -7 },
+];
+
+test('the y axis is in units of 10^-7 where only the exact solution reaches a cell\u2019s 0.000001', () => {
+  for (const { y0, power } of kCases) {
+    const { table, model } = modelOf(['0', '1', y0, '1', 'N']);
+    assert.equal(table.rowCount, 2, y0);
+    assert.deepEqual(table.last.texts.slice(1), ['0.000000', '0.000000', '0.000000'], y0);
+    assert.equal(model.yAxis.power, power, `y0 = ${y0}`);
+    // The exact solution's last point in the axis's units.
+    const exactEnd = model.series[3].at(-1);
+    const expected = Number(y0) * Math.exp(0.5) * 10 ** -power;
+    assert.ok(Math.abs(exactEnd - expected) <= Math.abs(expected) * 1e-9, `y0 = ${y0}: ${exactEnd} for ${expected}`);
+  }
+});
