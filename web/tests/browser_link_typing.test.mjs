@@ -1,6 +1,7 @@
 // The page in a real browser (web/tests/browser_support.mjs), on what the
 // student's own input does while the page types a link's answers and after
-// the run has ended: nothing of it reaches the program or the terminal.
+// the run has ended: nothing of it reaches the program or the terminal,
+// and the status says that the link's answers are being typed.
 // The program is sent the link's answers as they are, each once, and a run
 // that has ended takes nothing more from the field.
 import assert from 'node:assert/strict';
@@ -40,10 +41,13 @@ const kStudent = [
   } },
 ];
 
-test('while a link\u2019s answers are typed, the student\u2019s field, paste and keys send nothing', async () => {
+test('while a link\u2019s answers are typed, the status says so, and the student\u2019s field, paste and keys send nothing', async () => {
   for (const { name, act } of kStudent) {
     const page = await openPage(session.browser, session.address + kLink, { initScript: recordScreenAndInput });
     await page.waitForSelector('body[data-typing]');
+    // The status says whose answers these are.
+    await page.waitForFunction(() => /link|ссылк/i.test(document.getElementById('status').textContent), null, { timeout: 5000 })
+      .catch(async () => assert.fail(`the status while the link types: ${await page.textContent('#status')}`));
     await act(page);
     assert.ok(await page.$('body[data-typing]'), `${name}: done while the page still typed`);
     await page.waitForSelector('body[data-waiting]:not([data-typing])', { timeout: 30000 });

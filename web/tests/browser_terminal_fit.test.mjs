@@ -3,10 +3,14 @@
 // style sheet changes below 700 CSS pixels of width (the phone's): at 700
 // and 701 pixels, as at 1000, the terminal has the same font and rows, as
 // it has at 698 and 699; and with the field, the buttons and the status
-// under it, it fits in the window's height.
+// under it, it fits in the window's height.  Below that height it grows
+// with the text, whatever else on the page changes or not: two problems'
+// dialogue and tables are all on the screen at once.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openPage, typeInTerminal, useSiteInBrowser, waitForEnd } from './browser_support.mjs';
+import {
+  openPage, recordScreenAndInput, screenNow, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd,
+} from './browser_support.mjs';
 
 const session = useSiteInBrowser();
 
@@ -39,4 +43,20 @@ test('the terminal at its tallest: the same font and rows across each layout\u20
         `${widths[i]} against ${widths[0]} pixels wide`);
     });
   }
+});
+
+test('the terminal grows with the text: two problems\u2019 dialogue and tables on the screen at once', async () => {
+  const page = await openPage(session.browser, session.address, { viewport: { width: 1280, height: 1000 }, initScript: recordScreenAndInput });
+  // Each problem: 7 lines of dialogue, 9 of its table of two rows, the
+  // repeat question: 34 lines, within the 40 rows or so the window holds.
+  await typeInTerminal(page, ['0', '1', '1', '1', 'Y', '0', '1', '2', '1']);
+  await waitForAnswer(page);
+  const { rows, cursor } = await screenNow(page);
+  const shown = rows.map((row) => row.trimEnd());
+  assert.equal(shown[0], 'Введите граничные точки:', 'the first line of the run');
+  assert.equal(shown.filter((row) => row === shown[0]).length, 2, 'both problems\u2019 first lines');
+  assert.equal(shown.filter((row) => /^\| 1\.000 \|/.test(row)).length, 2, 'both tables\u2019 last rows');
+  assert.equal(cursor.row, 33, 'the repeat question on the 34th row');
+  assert.match(shown[cursor.row], /\(Y\/N\)$/);
+  await page.close();
 });
