@@ -2,8 +2,9 @@
 // student's own input does while the page types a link's answers and after
 // the run has ended: nothing of it reaches the program or the terminal,
 // and the status says that the link's answers are being typed.
-// The program is sent the link's answers as they are, each once, and a run
-// that has ended takes nothing more from the field.
+// The program is sent the link's answers as they are, each once (Ctrl-C
+// still ends the run meanwhile), and a run that has ended takes nothing
+// more from the field.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
@@ -50,13 +51,25 @@ test('while a link\u2019s answers are typed, the status says so, and the student
       .catch(async () => assert.fail(`the status while the link types: ${await page.textContent('#status')}`));
     await act(page);
     assert.ok(await page.$('body[data-typing]'), `${name}: done while the page still typed`);
-    await page.waitForSelector('body[data-waiting]:not([data-typing])', { timeout: 30000 });
+    await page.waitForSelector('body[data-waiting]:not([data-typing]), body[data-state="ended"]', { timeout: 30000 });
+    assert.notEqual(await page.getAttribute('body', 'data-state'), 'ended', `${name}: the run has ended`);
     assert.deepEqual(await inputsSent(page), kAnswers.map((answer) => `${answer}\n`), name);
     const screen = await screenNow(page);
     assert.match(screen.rows.join('\n'), /\(Y\/N\)/, name);
     assert.equal(screen.cursor.before.trimEnd(), 'Сделать еще проверку (Y/N)', name);
     await page.close();
   }
+});
+
+test('Ctrl-C while a link\u2019s answers are typed still ends the run at once', async () => {
+  const page = await openPage(session.browser, session.address + kLink, { initScript: recordScreenAndInput });
+  await page.waitForSelector('body[data-typing]');
+  await page.focus('#terminal textarea');
+  await page.keyboard.press('Control+C');
+  await waitForEnd(page, 5000);
+  assert.equal(await page.getAttribute('body', 'data-exit-status'), '130');
+  assert.ok((await inputsSent(page)).length < kAnswers.length, 'the link\u2019s answers were not all sent');
+  await page.close();
 });
 
 test('after Stop, a line left in the field and its Enter button send and show nothing', async () => {
