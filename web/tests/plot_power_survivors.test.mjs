@@ -1,7 +1,9 @@
 // The plot's y axis under node: it counts in a power of ten chosen from the
 // largest value a cell would show, the exact solution's included, so that
 // an exact solution of 5·10^-7 or more (a cell's 0.000001) beside methods
-// that show 0.000000 is drawn in units of 10^-7, and one below is not.
+// that show 0.000000 is drawn in units of 10^-7, and one below is not;
+// tables that have no place on x are drawn against the step's number, in
+// their cells' power of ten, without an exact solution it cannot place.
 //
 //   ODECOMPARE_NATIVE=build/odecompare node --test web/tests/
 import assert from 'node:assert/strict';
@@ -46,5 +48,34 @@ test('the y axis is in units of 10^-7 where only the exact solution reaches a ce
     const exactEnd = model.series[3].at(-1);
     const expected = Number(y0) * Math.exp(0.5) * 10 ** -power;
     assert.ok(Math.abs(exactEnd - expected) <= Math.abs(expected) * 1e-9, `y0 = ${y0}: ${exactEnd} for ${expected}`);
+  }
+});
+
+// Tables the plot cannot place on x: an infinite a (its one row at +Inf,
+// and no step, m = 0), a step of 10^-4000, which is 0 as a double, and one
+// of 5·10^399, beyond a double.  They are drawn against the step's number,
+// each method's cells at their rows, the y axis in the cells' power of ten
+// (10^40 here) even where no exact solution is drawn beside them.  The
+// exact solution is not drawn at x = ±Inf, nor where x moves by a step the
+// axis cannot show: at x = 5·10^399 it is y0·e^(1.25·10^799), no line at y0.
+const kUnplaced = [
+  { answers: ['1e5120', '1', '1e40', '0', 'N'], rows: 1, cells: 1, exact: false },
+  { answers: ['-1e5120', '0', '-1e40', '0', 'N'], rows: 1, cells: -1, exact: false },
+  { answers: ['0', '1e-4000', '1e40', '2', 'N'], rows: 3, cells: 1 },
+  { answers: ['0', '1e400', '1e40', '2'], rows: 2, exact: false },  // cut by an overflow
+];
+
+test('tables with no place on x: drawn against the step\u2019s number, the y axis in the cells\u2019 power of ten', () => {
+  for (const { answers, rows, cells, exact } of kUnplaced) {
+    const at = answers.join(' ');
+    const { table, model } = modelOf(answers);
+    assert.equal(table.rowCount, rows, at);
+    assert.equal(model.xAxis.mode, 'step', at);
+    assert.deepEqual(model.xs.filter((_, i) => model.series[0][i] !== null), [...Array(rows).keys()], at);
+    if (cells !== undefined) {
+      assert.equal(model.yAxis.power, 40, at);
+      for (let k = 0; k < 3; ++k) assert.deepEqual(model.series[k].filter((y) => y !== null), Array(rows).fill(cells), `${at}: method ${k}`);
+    }
+    if (exact === false) assert.deepEqual(model.series[3].filter((y) => y !== null), [], `${at}: no exact solution`);
   }
 });
