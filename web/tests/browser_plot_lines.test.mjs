@@ -1,7 +1,8 @@
 // The plot in a real browser (web/tests/browser_support.mjs), on what its
 // canvas shows where the methods coincide: Euler–Cauchy, drawn wider
 // beneath Runge–Kutta, still shows beside it, so that the four lines of the
-// legend are four lines on the plot.
+// legend are four lines on the plot; and left of the plot, the y axis's
+// name and its ticks' labels each have their own room, long labels too.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openPage, typeInTerminal, useSiteInBrowser, waitForEnd } from './browser_support.mjs';
@@ -58,4 +59,37 @@ test('where Euler\u2013Cauchy and Runge\u2013Kutta coincide, Euler\u2013Cauchy s
   assert.ok(columns > 100, `${columns} columns with the line`);
   assert.ok(beside > columns * 0.8, `Euler\u2013Cauchy beside it in ${beside} of ${columns} columns`);
   await page.close();
+});
+
+// The canvas's inked columns left of the plot's area, as runs [first, last].
+function axisInk() {
+  const canvas = document.querySelector('#plot canvas');
+  const area = parseFloat(document.querySelector('#plot .u-over').style.left);
+  const { width, height } = canvas;
+  const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+  const runs = [];
+  for (let x = 0; x < area; ++x) {
+    let inked = false;
+    for (let y = 0; y < height && !inked; ++y) inked = data[4 * (y * width + x) + 3] > 100;
+    if (!inked) continue;
+    if (runs.length > 0 && runs.at(-1)[1] === x - 1) runs.at(-1)[1] = x; else runs.push([x, x]);
+  }
+  return { area, runs };
+}
+
+test('the y axis\u2019s name and its ticks\u2019 labels apart, left of the plot, however long the labels', async () => {
+  // Labels of 3 characters (1.2), of 8 (123456.0) and negative ones (-0.0012).
+  for (const answers of [['0', '1', '1', '4', 'N'], ['0', '0.001', '123456', '4', 'N'], ['0', '1', '-0.001', '4', 'N']]) {
+    const page = await openPage(session.browser, session.address);
+    await typeInTerminal(page, answers);
+    await waitForEnd(page);
+    await page.waitForSelector('#plot[data-points]');
+    const { area, runs } = await page.evaluate(axisInk);
+    const at = `${answers.join(' ')}: ink at ${JSON.stringify(runs)} left of the plot at ${area}`;
+    assert.ok(runs.length >= 2, at);
+    const [name, ...labels] = runs;
+    assert.ok(name[0] >= 10 && name[1] - name[0] <= 14, `${at}: the name, narrow, clear of the edge`);
+    assert.ok(labels[0][0] - name[1] >= 4, `${at}: a gap between the name and the labels`);
+    await page.close();
+  }
 });
