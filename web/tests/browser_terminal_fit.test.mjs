@@ -2,8 +2,9 @@
 // terminal's size at its tallest: it follows the page's layout, which the
 // style sheet changes below 700 CSS pixels of width (the phone's): at 700
 // and 701 pixels, as at 1000, the terminal has the same font and rows, as
-// it has at 698 and 699; and with the field, the buttons and the status
-// under it, it fits in the window's height.  Below that height it grows
+// it has at 698 and 699; with the field, the buttons and the status under
+// it, it fits in the window's height, and on a phone it takes all of the
+// height that they leave.  Below that height it grows
 // with the text, whatever else on the page changes or not: two problems'
 // dialogue and tables are all on the screen at once.
 import assert from 'node:assert/strict';
@@ -22,10 +23,13 @@ async function tallestTerminal(width, height) {
   const measures = await page.evaluate(() => {
     const terminal = document.getElementById('terminal').getBoundingClientRect();
     const status = document.getElementById('status').getBoundingClientRect();
+    const rows = document.querySelectorAll('#terminal .xterm-rows > div').length;
     return {
-      rows: document.querySelectorAll('#terminal .xterm-rows > div').length,
+      rows,
       fontSize: getComputedStyle(document.querySelector('#terminal .xterm-rows')).fontSize,
-      fits: status.bottom - terminal.top <= window.innerHeight,
+      rowHeight: terminal.height / rows,
+      // From the terminal's top down to the status under it.
+      fromTerminal: status.bottom - terminal.top,
     };
   });
   await page.close();
@@ -37,7 +41,13 @@ test('the terminal at its tallest: the same font and rows across each layout\u20
     const measures = [];
     for (const width of widths) measures.push(await tallestTerminal(width, 800));
     measures.forEach((measure, i) => {
-      assert.ok(measure.fits, `${widths[i]} x 800: the terminal, the field, the buttons and the status in the window`);
+      // The terminal and what is under it fit in the window; on a phone,
+      // whose screen is short, the terminal takes all the rest of it.
+      const used = measure.fromTerminal;
+      assert.ok(used <= 800, `${widths[i]} x 800: ${used} px from the terminal's top to the status`);
+      if (widths[i] < 700) {
+        assert.ok(used > 800 - 2 * measure.rowHeight, `${widths[i]} x 800: ${used} px of the window's 800 used, a row ${measure.rowHeight} px`);
+      }
       assert.ok(measure.rows > 8, `${widths[i]} x 800: ${measure.rows} rows`);
       assert.deepEqual({ rows: measure.rows, fontSize: measure.fontSize }, { rows: measures[0].rows, fontSize: measures[0].fontSize },
         `${widths[i]} against ${widths[0]} pixels wide`);
