@@ -3,7 +3,8 @@
 // an exact solution of 5·10^-7 or more (a cell's 0.000001) beside methods
 // that show 0.000000 is drawn in units of 10^-7, and one below is not;
 // tables that have no place on x are drawn against the step's number, in
-// their cells' power of ten, without an exact solution it cannot place.
+// their cells' power of ten, without an exact solution it cannot place;
+// a table with no finite value still has a y range to split.
 //
 //   ODECOMPARE_NATIVE=build/odecompare node --test web/tests/
 import assert from 'node:assert/strict';
@@ -77,5 +78,18 @@ test('tables with no place on x: drawn against the step\u2019s number, the y axi
       for (let k = 0; k < 3; ++k) assert.deepEqual(model.series[k].filter((y) => y !== null), Array(rows).fill(cells), `${at}: method ${k}`);
     }
     if (exact === false) assert.deepEqual(model.series[3].filter((y) => y !== null), [], `${at}: no exact solution`);
+  }
+});
+
+// An infinite y0: its row of +Inf or -Inf cells (the next step's 0 * Inf
+// ends the run), no exact solution to draw.  The y axis still has a range
+// that its ticks can split, around 0.
+test('a table with no finite value: the y axis still spans a range around 0', () => {
+  for (const y0 of ['1e5120', '-1e5120']) {
+    const { table, model } = modelOf(['0', '1', y0, '3']);
+    assert.equal(table.rowCount, 1, y0);
+    assert.ok(model.series.flat().every((y) => y === null), `${y0}: nothing to draw`);
+    const [low, high] = model.yRange;
+    assert.ok(low < 0 && 0 < high, `${y0}: [${low}, ${high}]`);
   }
 });
