@@ -29,9 +29,11 @@ function closure(root, start, browser) {
     seen.add(file);
     const source = fs.readFileSync(path.join(root, file), 'utf8');
     pending.push(...importsOf(source, './'));
-    // Only a browser starts the page's Web Worker.
-    if (browser && /new Worker\('worker\.js'\)/.test(source)) pending.push('web/worker.js');
-    if (/importScripts\('odecompare\.js'\)/.test(source)) seen.add(kLibrary);
+    // Only a browser starts the page's Web Worker.  The sources are read as
+    // Stryker has instrumented them, where the name in the call stands
+    // inside a mutant's switch (new Worker(stryMutAct(...) ? "" : 'worker.js')).
+    if (browser && /new Worker\([^;]*'worker\.js'/.test(source)) pending.push('web/worker.js');
+    if (/importScripts\([^;]*'odecompare\.js'/.test(source)) seen.add(kLibrary);
   }
   return seen;
 }
