@@ -27,6 +27,7 @@ study_test::StudyRun RunWithoutProc(const std::string& directory) {
 
 TEST(DefaultProgram, WithoutProcItIsTheOdecompareOfTheCurrentDirectory) {
     if (access(kUnshare, X_OK) != 0) GTEST_SKIP() << kUnshare << " is missing";
+    if (study_test::kAddressSanitized) GTEST_SKIP() << "the sanitizers' run-time cannot work without /proc";
     study_test::ScratchDirectory empty;
     const study_test::StudyRun missing = RunWithoutProc(empty.Path());
     if (missing.status == kNoNamespace || missing.error.starts_with("unshare:")) {

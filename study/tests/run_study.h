@@ -7,6 +7,20 @@
 
 namespace study_test {
 
+// True in a build with AddressSanitizer, whose run-time takes memory of its
+// own and reads /proc.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitized = true;
+#else
+inline constexpr bool kAddressSanitized = false;
+#endif
+#else
+inline constexpr bool kAddressSanitized = false;
+#endif
+
 struct StudyRun {
     std::string output;
     std::string error;

@@ -35,6 +35,7 @@ import importlib.util
 import os
 import queue
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -78,22 +79,53 @@ def copy_tree(files, tree):
         shutil.copy2(os.path.join(ROOT, name), target)
 
 
+# No file a build or a test writes comes near this; a mutant that writes
+# without end is stopped here (SIGXFSZ) instead of filling the disk.
+FILE_SIZE_LIMIT = 4 << 30
+
+
+def limit_file_size():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_LIMIT, FILE_SIZE_LIMIT))
+
+
+def end_strays(folder):
+    """Ends every process still running a program built in `folder`: a test
+    may start the program in a session of its own, which outlives the test
+    when the test is ended (a mutant that loops, or writes without end)."""
+    prefix = os.path.realpath(folder) + os.sep
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            program = os.readlink("/proc/%s/exe" % entry)
+        except OSError:
+            continue
+        if program.startswith(prefix):
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+            except OSError:
+                pass
+
+
 def run_logged(command, cwd, log, timeout=None):
     """Runs `command`, appending its output to `log`; returns (exit status or
     None on a timeout, output).  On a timeout the command and everything it
-    started are ended."""
+    started are ended; so is what it left running of the programs built in
+    `cwd`."""
     with open(log, "ab") as out:
         out.write(("$ %s\n" % " ".join(command)).encode())
         out.flush()
         start = out.tell()
         process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                                   stdin=subprocess.DEVNULL, start_new_session=True)
+                                   stdin=subprocess.DEVNULL, start_new_session=True,
+                                   preexec_fn=limit_file_size)
         try:
             status = process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
             status = None
+        end_strays(cwd)
     with open(log, "rb") as out:
         out.seek(start)
         return status, out.read().decode(errors="replace")
