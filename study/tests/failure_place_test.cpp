@@ -18,8 +18,10 @@ TEST(FailurePlace, TheMessageSaysWhereOdecompareFailed) {
         const char* where;
     } cases[] = {
         {"at once", "#!/bin/sh\nexit 3\n", "failed on m = 4 (problem 1 of 2) before its table"},
-        // The second table (m = 8) is the only one with x = 0.125.
-        {"inside the second table", "#!/bin/sh\n" + odecompare + " | sed '/^| 0.125 |/q'\nexit 3\n",
+        // The second table (m = 8) is the only one with x = 0.125.  Once sed
+        // has quit, odecompare may or may not meet the closed pipe (and
+        // report it); that report is not what this case is about.
+        {"inside the second table", "#!/bin/sh\n" + odecompare + " 2>/dev/null | sed '/^| 0.125 |/q'\nexit 3\n",
          "failed on m = 8 (problem 2 of 2) after 2 of the table's 9 rows"},
         {"after the last table", "#!/bin/sh\n" + odecompare + "\nexit 3\n", "failed after the last table"},
     };
