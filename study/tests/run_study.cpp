@@ -66,12 +66,8 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
     const pid_t child = forkpty(&master, nullptr, &settings, &size);
     if (child < 0) return run;
     if (child == 0) {
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        std::vector<char*> argv = ExecList(words);
+        std::vector<char*> envp = ExecList(environment);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -103,13 +99,9 @@ StudyRun RunProcess(std::vector<std::string> words, const std::vector<std::strin
     ScratchDirectory scratch;
     const std::string outputPath = output.kind == OutputTo::File ? output.path : scratch.Path() + "/output";
     const std::string errorPath = scratch.Path() + "/error";
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ExecList(words);
     std::vector<std::string> entries = ChildEnvironment(environment);
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = ExecList(entries);
 
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -183,6 +175,13 @@ std::vector<std::string> RussianLocalePath() {
     }();
     if (directory.empty()) return {};
     return {"LOCPATH=" + directory};
+}
+
+std::vector<char*> ExecList(std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (std::string& text : strings) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
 }
 
 void WriteScript(const std::string& path, const std::string& text) {

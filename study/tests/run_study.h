@@ -70,6 +70,10 @@ std::vector<std::string> LangEnvironment(const std::string& lang);
 // failed.
 std::vector<std::string> RussianLocalePath();
 
+// The null-ended list of pointers into `strings` that execve takes; valid
+// while `strings` lives and is not changed.
+std::vector<char*> ExecList(std::vector<std::string>& strings);
+
 // Writes an executable shell script.
 void WriteScript(const std::string& path, const std::string& text);
 

@@ -45,12 +45,8 @@ pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& p
         dup2(null, 0);
         dup2(null, 2);
         for (int fd = 3; fd < 256; ++fd) close(fd);
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        std::vector<char*> argv = study_test::ExecList(words);
+        std::vector<char*> envp = study_test::ExecList(environment);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

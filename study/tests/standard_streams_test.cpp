@@ -34,12 +34,8 @@ pid_t StartStudy(int output) {
     std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
     words.insert(words.end(), kStudy.begin(), kStudy.end());
     std::vector<std::string> environment = study_test::ChildEnvironment();
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = study_test::ExecList(words);
+    std::vector<char*> envp = study_test::ExecList(environment);
     const pid_t child = fork();
     if (child == 0) {
         const int nothing = open("/dev/null", O_RDWR);
