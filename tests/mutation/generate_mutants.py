@@ -53,7 +53,6 @@ import hashlib
 import json
 import os
 import queue
-import random
 import re
 import shutil
 import sys
@@ -433,12 +432,16 @@ def all_mutants(root, paths):
 def sample(mutants, count, seed):
     """`count` of the mutants, the same for the same ids and seed, in an
     order drawn by the seed: a smaller sample is the start of a larger one,
-    and a run stopped early has tested a sample of its own."""
+    and a run stopped early has tested a sample of its own.  Each mutant's
+    place comes from a hash of the seed and its own id alone, so that a
+    mutant added or removed elsewhere leaves the others' order as it was."""
     if count is None:
         return list(mutants)
-    order = sorted(mutants, key=lambda m: m.id)
-    random.Random(seed).shuffle(order)
-    return order[:count]
+
+    def place(mutant):
+        return hashlib.sha256(("%d:%s" % (seed, mutant.id)).encode("utf-8")).digest()
+
+    return sorted(mutants, key=place)[:count]
 
 
 def read_equivalents(path=EQUIVALENT_LIST):

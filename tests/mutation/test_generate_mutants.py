@@ -109,6 +109,14 @@ class Determinism(unittest.TestCase):
         self.assertNotEqual(picked, [m.id for m in gm.sample(mutants, 5, 4)])
         self.assertEqual(picked, [m.id for m in gm.sample(mutants, 8, 3)][:5])
 
+    def test_a_mutant_added_elsewhere_leaves_the_others_order(self):
+        mutants = gm.generate("f.cpp", SOURCE)
+        whole = [m.id for m in gm.sample(mutants, len(mutants), 3)]
+        for left_out in (0, len(mutants) // 2, len(mutants) - 1):
+            fewer = mutants[:left_out] + mutants[left_out + 1:]
+            order = [m.id for m in gm.sample(fewer, len(fewer), 3)]
+            self.assertEqual(order, [i for i in whole if i != mutants[left_out].id])
+
     def test_the_equivalent_list_names_generated_mutants_with_a_reason(self):
         listed = gm.read_equivalents()
         # The sources as they lie, so that a tree without git checks too.
