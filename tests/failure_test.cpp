@@ -1,5 +1,6 @@
-// The failure report, the messages of the I/O error codes, the trapped
-// floating-point faults and the normal end of the process.
+// The failure report, the messages of the I/O error codes, the statements'
+// checks, the trapped floating-point faults, the start of the run-time and
+// the normal end of the process.
 #include "console/failure.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "console/number_format.h"
 #include "console/real.h"
 #include "console/run_time.h"
+#include "console/statements.h"
 #include "console/text_input.h"
 #include "console/text_output.h"
 #include "tests/support/memory_platform.h"
@@ -166,6 +168,69 @@ TEST(EndNormallyTest, FailedLastWriteIsReportedWithStatus1) {
     EXPECT_EQ(result.output, "");
     EXPECT_TRUE(result.error.starts_with("Exception EInOutError in module odecompare at ")) << result.error;
     EXPECT_TRUE(result.error.ends_with(".\r\nDisk full.\r\n\r\n")) << result.error;
+}
+
+// Every statement ends the process at its own check when its read or write
+// fails: the program goes no further than the failed statement, and the report
+// is the statement's failure.
+bool ranPastTheStatement;
+void (*failingStatement)();
+
+void StatementThenMore() {
+    failingStatement();
+    ranPastTheStatement = true;
+    EndNormally(0);
+}
+
+TEST(StatementCheckTest, FailedStatementEndsTheProcessAtItsCheck) {
+    using platform::OutputKind;
+    const struct {
+        const char* name;
+        void (*statement)();
+        std::string input;
+        int readErrorCode;
+        OutputKind outputKind;
+        const char* message;
+    } cases[] = {
+        {"a real, invalid", [] { ReadRealStatement(); }, "abc\n", 0, OutputKind::Other, "Invalid numeric input."},
+        {"a real, failed read", [] { ReadRealStatement(); }, "", 21, OutputKind::Other, "I/O error 21."},
+        {"an integer, invalid", [] { ReadIntegerStatement(); }, "1a\n", 0, OutputKind::Other,
+         "Invalid numeric input."},
+        {"an integer, failed read", [] { ReadIntegerStatement(); }, "", 21, OutputKind::Other, "I/O error 21."},
+        {"the repeat answer, failed read", [] { ReadByteStatement(); }, "", 21, OutputKind::Other, "I/O error 21."},
+        {"the repeat answer, failed read after a line", [] { ReadByteStatement(); ReadByteStatement(); }, "Y\n", 21,
+         OutputKind::Other, "I/O error 21."},
+        {"a line, unavailable output", [] { WriteLineStatement("a line"); }, "", 0, OutputKind::Unavailable,
+         "I/O error 105."},
+        {"a prompt, unavailable output", [] { WritePromptStatement("a = "); }, "", 0, OutputKind::Unavailable,
+         "I/O error 105."},
+    };
+    for (const auto& c : cases) {
+        memory_platform::Setup setup;
+        setup.input = c.input;
+        setup.readErrorCode = c.readErrorCode;
+        setup.outputKind = c.outputKind;
+        failingStatement = c.statement;
+        ranPastTheStatement = false;
+        const memory_platform::Result result = memory_platform::Run(setup, StatementThenMore);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_FALSE(ranPastTheStatement) << c.name;
+        EXPECT_TRUE(result.error.ends_with(std::string(".\r\n") + c.message + "\r\n\r\n")) << c.name << ": "
+                                                                                                << result.error;
+    }
+}
+
+// The start of the run-time leaves no code pending, whatever an earlier run
+// (a test, a fuzzed dialogue) left behind.
+TEST(RunTimeStartTest, NoCodeIsPendingAfterTheStart) {
+    for (int code : {101, 106, kOverflowPending}) {
+        SetIOError(code);
+        memory_platform::Setup setup;
+        const memory_platform::Result result = memory_platform::Run(setup, WriteThenEnd);
+        EXPECT_EQ(result.status, 0) << "code " << code;
+        EXPECT_EQ(result.output, "Text still in the buffer ") << "code " << code;
+        EXPECT_EQ(result.error, "") << "code " << code;
+    }
 }
 
 // Trapped floating-point faults: each ends the process at once with its

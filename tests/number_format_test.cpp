@@ -66,6 +66,8 @@ TEST(NumberFormatTest, FixedPointRoundsHalfUpOnTheDigitString) {
         {1.5_r, 33, 3, "                            1.500"},
         {-0.25_r, 41, 6, "                                -0.250000"},
         {1.5_r, 64, 6, "                                                        1.500000"},
+        {1.5_r, 40, 1, "                                     1.5"},  // one decimal in such a field
+        {-2.25_r, 33, 1, "                             -2.3"},      // 225000000000000000
         {1.0_r, 12, 6, "    1.000000"},          // right-aligned with blanks
         {-1.0_r, 12, 6, "   -1.000000"},
     };
@@ -98,6 +100,7 @@ TEST(NumberFormatTest, LargeFixedPointValuesKeepOnly18Or19Digits) {
         // 10^36 < 2^120: j = 119, s = 35, v = 10 after the scaling; 19
         // digits 1000000000000000000, e 35: 37 integer digits.
         {1e36_r, 12, 6, "1000000000000000000000000000000000000.000000"},
+        {1e36_r, 0, 1, "1000000000000000000000000000000000000.0"},  // one decimal beyond the string
         // The largest value below 2^120, (2^64 - 1) * 2^56: still fixed,
         // 19 digits 1329227995784915873, e 35.
         {0xFFFFFFFFFFFFFFFFp+56_r, 0, 3, "1329227995784915873000000000000000000.000"},
@@ -115,7 +118,11 @@ TEST(NumberFormatTest, ScientificFrom2To120) {
         {1e40_r, 12, 6, " 1.000E+0040"},
         {1e40_r, 12, 0, " 1.000E+0040"},  // the decimals play no part
         {-1e40_r, 12, 6, "-1.000E+0040"},
-        // d = width - 8, clamped to 2..18.
+        // d = width - 8, clamped to 2..18: width 9 would leave d = 1, and
+        // 10 is the first width that two digits fill.
+        {1e40_r, 9, 6, " 1.0E+0040"},
+        {0x1p120_r, 9, 3, " 1.3E+0036"},
+        {-1e40_r, 10, 6, "-1.0E+0040"},
         {1e40_r, 14, 6, " 1.00000E+0040"},
         {1e40_r, 30, 6, "     1.00000000000000000E+0040"},
         // 18 digits from width 26 on: all of 2^120's string, and 10^40's

@@ -16,6 +16,12 @@
 
 #include "tests/support/real_bits.h"
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#define HAVE_GUARD_PAGE 1
+#endif
+
 namespace {
 
 RealToken Parse(const std::string& token) {
@@ -137,5 +143,32 @@ TEST(RealTokenTest, TheBytesAfterTheTokenPlayNoPart) {
         }
     }
 }
+
+#ifdef HAVE_GUARD_PAGE
+// The token may end where readable memory ends (a token that fills its
+// buffer): the parser looks at no byte beyond `length`.  Each token is put
+// at the end of a page whose next page cannot be read, so a look beyond it
+// ends the test.
+TEST(RealTokenTest, NoByteBeyondTheTokenIsRead) {
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    ASSERT_GT(pageSize, 0);
+    const std::size_t page = static_cast<std::size_t>(pageSize);
+    void* const pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    unsigned char* const guard = static_cast<unsigned char*>(pages) + page;
+    ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+    const char* const tokens[] = {"", "-", "+", "1", "1.", ".", "1e", "1E", "1e-", "1e+", "1e5", "-.5e-3", "abc"};
+    for (const char* token : tokens) {
+        const std::size_t length = std::strlen(token);
+        unsigned char* const begin = guard - length;
+        std::memcpy(begin, token, length);
+        const RealToken atTheEdge = ParseRealToken(begin, length);
+        const RealToken alone = Parse(token);
+        EXPECT_EQ(atTheEdge.valid, alone.valid) << '"' << token << '"';
+        EXPECT_EQ(BitsOf(atTheEdge.value), BitsOf(alone.value)) << '"' << token << '"';
+    }
+    munmap(pages, 2 * page);
+}
+#endif
 
 }  // namespace

@@ -23,7 +23,7 @@ using namespace std::string_literals;
 
 namespace {
 
-enum class Op { Real, Integer, Byte, Skip, Check };
+enum class Op { Real, Integer, Byte, Skip, Check, Clear };
 
 struct Step {
     Op op;
@@ -37,6 +37,7 @@ Step I(std::int32_t value) { return {Op::Integer, 0, value, 0}; }
 Step B(int value) { return {Op::Byte, 0, 0, value}; }
 const Step kSkip{Op::Skip};
 const Step kCheck{Op::Check};
+const Step kClear{Op::Clear};  // takes the pending code away, as the check does before its report
 
 bool SameBits(Real x, Real y) { return BitsOf(x) == BitsOf(y); }
 
@@ -51,6 +52,7 @@ std::string Describe(const Step& step) {
         case Op::Byte: return "byte " + std::to_string(step.byte);
         case Op::Skip: return "skip";
         case Op::Check: return "check";
+        case Op::Clear: return "clear";
     }
     return "";
 }
@@ -71,6 +73,7 @@ void RunScript() {
             case Op::Byte: result.byte = ReadByte(); break;
             case Op::Skip: SkipRestOfLine(); break;
             case Op::Check: IOCheck(); break;
+            case Op::Clear: ClearIOError(); break;
         }
         done.push_back(result);
     }
@@ -285,6 +288,45 @@ TEST(TextInputFailureTest, StandardInputThatCannotBeOpenedReadsAsTheEndOfInput) 
         for (std::size_t i = 0; i < done.size(); ++i)
             EXPECT_TRUE(SameResult(done[i], steps[i]))
                 << "step " << i << ": " << Describe(done[i]) << " instead of " << Describe(steps[i]);
+    }
+}
+
+// A stream that failed, by its opening or by a read, stays at its end: the
+// read during which it failed yields what the end of input yields (0, the
+// byte 0x1A), even with a token begun, and once the code is taken away every
+// later read meets the end again and takes nothing more from the system.
+TEST(TextInputFailureTest, FailedStreamStaysAtTheEndOfInput) {
+    const struct {
+        const char* name;
+        std::string input;
+        int openInputError;
+        int readErrorCode;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"cannot be opened, met by the line skip", "5\n7\n", 104, 0, {kSkip, kClear, R(0), I(0), B(0x1A)}},
+        {"cannot be opened, met by a byte", "Y\n", 104, 0, {B(0x1A), kClear, B(0x1A), kSkip, R(0)}},
+        {"the first read fails: a byte", "", 0, 21, {B(0x1A), kClear, B(0x1A), R(0)}},
+        {"the first read fails: a real", "", 0, 21, {R(0), kClear, B(0x1A), I(0)}},
+        {"a read fails within a real token", "12", 0, 21, {R(0), kClear, R(0), B(0x1A)}},
+        {"a read fails within an integer token", "12", 0, 21, {I(0), kClear, I(0), B(0x1A)}},
+        {"a read fails after a whole line", "5\n", 0, 21, {R(5), kSkip, B(0x1A), kClear, R(0), B(0x1A)}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {4096, 1}) {
+            memory_platform::Setup setup;
+            setup.input = c.input;
+            setup.openInputError = c.openInputError;
+            setup.readErrorCode = c.readErrorCode;
+            setup.readChunk = chunk;
+            const memory_platform::Result result = RunSteps(setup, c.steps);
+            EXPECT_EQ(result.status, 0) << c.name << ": no code is left after the last clear";
+            EXPECT_EQ(result.error, "") << c.name;
+            ASSERT_EQ(done.size(), c.steps.size()) << c.name;
+            for (std::size_t i = 0; i < done.size(); ++i)
+                EXPECT_TRUE(SameResult(done[i], c.steps[i]))
+                    << c.name << ", chunks of " << chunk << ", step " << i << ": " << Describe(done[i])
+                    << " instead of " << Describe(c.steps[i]);
+        }
     }
 }
 

@@ -218,15 +218,20 @@ void PendingTextThenInvalidAnswer() {
     EndNormally(0);
 }
 
+// A file or pipe still has the line pending, written just before the report;
+// a character device has had it at the end of the statement, so nothing is
+// pending and the report adds no write of its own, not even an empty one.
 TEST(TextOutputTest, PendingTextIsWrittenBeforeTheFailureReport) {
-    memory_platform::Setup setup;
-    setup.outputKind = OutputKind::Other;
-    setup.input = "abc\n";
-    const memory_platform::Result result = memory_platform::Run(setup, PendingTextThenInvalidAnswer);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, "| 0.000 |\r\n");
-    EXPECT_EQ(result.writes, Writes{11});
-    EXPECT_EQ(MaskAddress(result.error), Report("Invalid numeric input."));
+    for (OutputKind kind : {OutputKind::Other, OutputKind::CharacterDevice}) {
+        memory_platform::Setup setup;
+        setup.outputKind = kind;
+        setup.input = "abc\n";
+        const memory_platform::Result result = memory_platform::Run(setup, PendingTextThenInvalidAnswer);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "| 0.000 |\r\n");
+        EXPECT_EQ(result.writes, Writes{11});
+        EXPECT_EQ(MaskAddress(result.error), Report("Invalid numeric input."));
+    }
 }
 
 }  // namespace
