@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Layout {
     const char* program;    // under the scratch directory
     const char* catalogue;  // the locale directory under it, or none
     const std::string& helpStart;
+    const char* plainFile = "";  // an ordinary file made under the scratch directory, or none
 };
 
 TEST(CataloguePlace, BesideTheProgramOrInShareLocaleSeenFromBin) {
@@ -38,6 +40,9 @@ TEST(CataloguePlace, BesideTheProgramOrInShareLocaleSeenFromBin) {
     }
     const Layout layouts[] = {
         {"installed", "usr/bin/odecompare-study", "usr/share/locale", kRussianHelp},
+        // Only a directory "locale" beside the program is a catalogue.
+        {"installed, beside a file named locale", "usr/bin/odecompare-study", "usr/share/locale", kRussianHelp,
+         "usr/bin/locale"},
         {"beside the program", "build/odecompare-study", "build/locale", kRussianHelp},
         // Neither of them: gettext must not look in the current directory.
         {"in the current directory only", "bin/odecompare-study", "", kEnglishHelp},
@@ -54,6 +59,7 @@ TEST(CataloguePlace, BesideTheProgramOrInShareLocaleSeenFromBin) {
         const fs::path catalogue = std::string(layout.catalogue).empty() ? root : root / layout.catalogue;
         fs::create_directories((catalogue / kCatalogueFile).parent_path());
         fs::copy_file(BuiltCatalogue(), catalogue / kCatalogueFile);
+        if (*layout.plainFile != '\0') std::ofstream(root / layout.plainFile) << "not a catalogue\n";
         // Run from the scratch directory, where the last layout's catalogue is.
         const study_test::StudyRun help =
             study_test::RunProcess({"/bin/sh", "-c", "cd \"$1\" && exec \"$0\" --help", program.string(), root.string()},

@@ -29,14 +29,15 @@ using Clock = std::chrono::steady_clock;
 
 // Starts the built study with standard output to `output` and standard error
 // to /dev/null, with the signals' dispositions a shell gives a command run in
-// the foreground.
-pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& path, int output) {
+// the foreground, but for `ignored` (when not 0), ignored as nohup or a
+// background job leaves it.
+pid_t StartStudy(const std::vector<std::string>& arguments, const std::string& path, int output, int ignored = 0) {
     std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = study_test::ChildEnvironment({"PATH=" + path});
     const pid_t child = fork();
     if (child == 0) {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -286,4 +287,37 @@ TEST(InheritedSignals, AnIgnoredSigchldChangesNothing) {
     }
     EXPECT_EQ(study_test::ReadFile(picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"study.png"});
+}
+
+// A signal that was ignored when the study started (nohup's SIGHUP, a
+// background job's SIGINT) stays ignored: sent while odecompare runs,
+// together with a SIGTERM after it, it is passed over, and the study cleans
+// up for the SIGTERM and dies by it.  (Linux takes the lower-numbered of two
+// pending signals first, so a study that took the ignored one would die by
+// it.)
+TEST(InheritedSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    for (const int ignored : {SIGHUP, SIGINT, SIGPIPE}) {
+        SCOPED_TRACE(std::string("SIG") + sigabbrev_np(ignored) + " ignored");
+        study_test::ScratchDirectory scratch;
+        study_test::ScratchDirectory pictures;
+        const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        const int output = open((scratch.Path() + "/report").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // odecompare takes minutes for the largest m.
+        const pid_t study = StartStudy({"-o", pictures.Path() + "/study.png", "0", "1", "1", "2147483647"}, path, output, ignored);
+        close(output);
+        pid_t child = 0;
+        ASSERT_TRUE(WaitFor([&] { return (child = ChildNamed(study, "odecompare")) != 0; })) << "no odecompare";
+        kill(study, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(waitpid(study, &status, WUNTRACED), study);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+        kill(study, ignored);
+        kill(study, SIGTERM);
+        kill(study, SIGCONT);
+        ASSERT_EQ(waitpid(study, &status, 0), study);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM) << sigabbrev_np(WTERMSIG(status));
+        EXPECT_FALSE(Running(child)) << "odecompare " << child << " is left running";
+        EXPECT_TRUE(pictures.Entries().empty()) << pictures.Entries().front();
+    }
 }
