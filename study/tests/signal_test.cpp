@@ -321,3 +321,67 @@ TEST(InheritedSignals, ASignalIgnoredAtTheStartStaysIgnored) {
         EXPECT_TRUE(pictures.Entries().empty()) << pictures.Entries().front();
     }
 }
+
+namespace {
+
+// Where user and PID namespaces can be made (util-linux's unshare), a
+// command run as the first process of a namespace of its own, root in it,
+// with its own /proc: no other process takes numbers there, and the next
+// one can be chosen.  Empty words when that cannot be done here.
+std::vector<std::string> InOwnPidNamespace(const std::vector<std::string>& words) {
+    // unshare is looked up in PATH by the shell.
+    const std::vector<std::string> unshare = {"/bin/sh", "-c", "exec unshare --user --map-root-user --pid --fork --mount-proc \"$@\"",
+                                              "sh"};
+    std::vector<std::string> probe = unshare;
+    probe.insert(probe.end(), {"/bin/sh", "-c", "echo 1 > /proc/sys/kernel/ns_last_pid && echo usable"});
+    if (study_test::RunProcess(probe).output != "usable\n") return {};
+    std::vector<std::string> command = unshare;
+    command.insert(command.end(), words.begin(), words.end());
+    return command;
+}
+
+}  // namespace
+
+// The cleanup signals only the children still running: odecompare, once it
+// has been waited for, is no longer the study's, and its number may go to
+// any other process.  In a namespace of its own, gnuplot starts a process
+// that takes odecompare's number, and the study is ended by SIGTERM while
+// gnuplot runs: that process, which is not the study's, is left alone.
+TEST(EndedBySignal, ANumberOfAChildWaitedForIsNotSignalled) {
+    study_test::ScratchDirectory scratch;
+    const std::string dir = scratch.Path();
+    mkdir((dir + "/bin").c_str(), 0755);
+    mkdir((dir + "/pictures").c_str(), 0755);
+    ASSERT_EQ(mkfifo((dir + "/victim-ready").c_str(), 0600), 0);
+    // odecompare under a wrapper that keeps its number (exec keeps it too).
+    study_test::WriteScript(dir + "/odecompare",
+                            "#!/bin/sh\necho $$ > '" + dir + "/odecompare.pid'\nexec " + study_test::OdecomparePath() + "\n");
+    // Only builtins between the choice of the next number and the process
+    // that must take it.
+    study_test::WriteScript(dir + "/bin/gnuplot", "#!/bin/sh\n"
+                                                  "read odecompare < '" + dir + "/odecompare.pid'\n"
+                                                  "echo $((odecompare - 1)) > /proc/sys/kernel/ns_last_pid\n"
+                                                  "sleep 1000 &\n"
+                                                  "echo $! > '" + dir + "/victim-ready'\n"
+                                                  "exec sleep 1000\n");
+    study_test::WriteScript(dir + "/first", std::string("#!/bin/sh\n") + STUDY_PROGRAM_PATH + " --program '" + dir +
+                                                "/odecompare' -o '" + dir + "/pictures/study.png' 0 1 1 4 >/dev/null 2>&1 &\n"
+                                                "study=$!\n"
+                                                "read victim < '" + dir + "/victim-ready'\n"
+                                                "read odecompare < '" + dir + "/odecompare.pid'\n"
+                                                "[ \"$victim\" = \"$odecompare\" ] || echo \"the victim is $victim, not $odecompare\"\n"
+                                                "kill -TERM $study\n"
+                                                "wait $study\n"
+                                                "echo \"study $?\"\n"
+                                                "state=$(sed 's/^.*) \\(.\\).*$/\\1/' /proc/$victim/stat 2>/dev/null)\n"
+                                                "pending=$(sed -n 's/^SigPnd:[[:space:]]*//p' /proc/$victim/status 2>/dev/null)\n"
+                                                "echo \"victim $state $pending\"\n"
+                                                "kill -KILL $victim 2>/dev/null\n");
+    const std::vector<std::string> words = InOwnPidNamespace({"/bin/sh", dir + "/first"});
+    if (words.empty()) GTEST_SKIP() << "no user and PID namespaces here (unshare)";
+    const char* path = std::getenv("PATH");
+    const study_test::StudyRun run = study_test::RunProcess(words, {"PATH=" + dir + "/bin:" + (path != nullptr ? path : "")});
+    // Ended by SIGTERM (128 + 15); the other process still asleep, with no SIGKILL pending.
+    EXPECT_EQ(run.output, "study 143\nvictim S 0000000000000000\n") << run.error;
+    EXPECT_TRUE(study_test::DirectoryEntries(dir + "/pictures").empty());
+}
