@@ -49,7 +49,9 @@ TEST(PictureFolder, TargetWithoutAFolderIsInTheCurrentOne) {
         if (folder.mode == 0555 && geteuid() == 0) continue;  // root may write anywhere
         study_test::ScratchDirectory current;
         const std::string made = *folder.made != '\0' ? current.Path() + "/" + folder.made : current.Path();
-        if (*folder.made != '\0') ASSERT_EQ(mkdir(made.c_str(), 0755), 0);
+        if (*folder.made != '\0') {
+            ASSERT_EQ(mkdir(made.c_str(), 0755), 0);
+        }
         chmod(current.Path().c_str(), folder.mode);
         const study_test::StudyRun run = study_test::RunProcess(
             {"/bin/sh", "-c", "cd \"$1\" && shift && exec \"$@\"", "sh", current.Path(), STUDY_PROGRAM_PATH, "--program",
