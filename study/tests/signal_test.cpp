@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -384,4 +385,101 @@ TEST(EndedBySignal, ANumberOfAChildWaitedForIsNotSignalled) {
     // Ended by SIGTERM (128 + 15); the other process still asleep, with no SIGKILL pending.
     EXPECT_EQ(run.output, "study 143\nvictim S 0000000000000000\n") << run.error;
     EXPECT_TRUE(study_test::DirectoryEntries(dir + "/pictures").empty());
+}
+
+namespace {
+
+// Whether the process sleeps and has no child left.
+bool SleepsWithNoChild(pid_t process) {
+    const std::string here = "/proc/" + std::to_string(process);
+    const std::string stat = study_test::ReadFile(here + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return false;
+    const std::string children = study_test::ReadFile(here + "/task/" + std::to_string(process) + "/children");
+    return stat[close + 2] == 'S' && children.empty();
+}
+
+}  // namespace
+
+// The smallest complete PNG, as printf writes it: the signature, an IHDR of
+// 13 bytes and an empty IEND with their CRCs.
+constexpr const char* kSmallestPng =
+    "\\211PNG\\r\\n\\032\\n\\000\\000\\000\\015IHDR\\000\\000\\000\\001\\000\\000\\000\\001\\010\\002"
+    "\\000\\000\\000\\220wS\\336\\000\\000\\000\\000IEND\\256B`\\202";
+
+// A picture that is not kept (gnuplot's is incomplete, or its target has
+// become a directory meanwhile) is removed before the study says why.  Here
+// the study is ended while it waits to say so on a full standard error: by
+// SIGKILL, which no cleanup follows, no temporary file is left either; by
+// SIGTERM, whose cleanup follows, nothing is removed beside it, not even a
+// file of the current folder whose name is the start of the temporary
+// one's ("study.png.XXXXXX").
+TEST(EndedBySignal, APictureNotKeptIsGoneBeforeTheStudySaysWhy) {
+    const struct {
+        const char* name;
+        std::string gnuplot;
+        int signal;
+        std::vector<std::string> left;  // sorted
+    } cases[] = {
+        {"an incomplete picture, SIGTERM", "printf 'not a picture'\n", SIGTERM, {"s", "study", "study.png."}},
+        {"an incomplete picture, SIGKILL", "printf 'not a picture'\n", SIGKILL, {"s", "study", "study.png."}},
+        {"a target made a directory, SIGTERM", std::string("mkdir study.png\nprintf '") + kSmallestPng + "'\n", SIGTERM,
+         {"s", "study", "study.png", "study.png."}},
+        {"a target made a directory, SIGKILL", std::string("mkdir study.png\nprintf '") + kSmallestPng + "'\n", SIGKILL,
+         {"s", "study", "study.png", "study.png."}},
+    };
+    for (const auto& ending : cases) {
+        SCOPED_TRACE(ending.name);
+        study_test::ScratchDirectory scratch;
+        study_test::ScratchDirectory current;
+        for (const char* name : {"s", "study", "study.png."}) {
+            study_test::WriteScript(current.Path() + "/" + name, "a file of the user's\n");
+        }
+        const std::string fakes = scratch.Path() + "/bin";
+        mkdir(fakes.c_str(), 0755);
+        study_test::WriteScript(fakes + "/gnuplot", "#!/bin/sh\ncat >/dev/null\n" + ending.gnuplot);
+        int error[2];
+        ASSERT_EQ(pipe(error), 0);
+        ASSERT_EQ(fcntl(error[1], F_SETFL, O_NONBLOCK), 0);
+        const std::string block(4096, '#');
+        while (write(error[1], block.data(), block.size()) > 0) {
+        }
+        ASSERT_EQ(fcntl(error[1], F_SETFL, 0), 0);
+        const std::string report = scratch.Path() + "/report";
+        std::vector<std::string> words = {STUDY_PROGRAM_PATH, "--program", study_test::OdecomparePath(), "-o", "study.png",
+                                          "0", "1", "1", "4"};
+        std::vector<std::string> environment =
+            study_test::ChildEnvironment({"PATH=" + fakes + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "")});
+        std::vector<char*> argv = study_test::ExecList(words);
+        std::vector<char*> envp = study_test::ExecList(environment);
+        const pid_t study = fork();
+        if (study == 0) {
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+            const int null = open("/dev/null", O_RDWR);
+            const int output = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (null < 0 || output < 0 || chdir(current.Path().c_str()) != 0) _exit(126);
+            dup2(null, 0);
+            dup2(output, 1);
+            dup2(error[1], 2);
+            for (int fd = 3; fd < 256; ++fd) close(fd);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(error[1]);
+        // The report is written before gnuplot starts; once gnuplot has
+        // ended, the study sleeps only on its standard error.
+        const bool waiting = WaitFor([&] {
+            return study_test::ReadFile(report).ends_with("what the table can show.\n") && SleepsWithNoChild(study);
+        });
+        kill(study, ending.signal);
+        int status = 0;
+        waitpid(study, &status, 0);
+        close(error[0]);
+        ASSERT_TRUE(waiting) << "the study never came to wait on its standard error";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), ending.signal);
+        std::vector<std::string> left = current.Entries();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, ending.left);
+    }
 }
