@@ -108,3 +108,54 @@ TEST(SignalSets, AWriteToAChildThatHasGoneTakesBackOnlyItsSigpipe) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets a signal's disposition in this process while it lives.
+class Disposition {
+public:
+    Disposition(int signal, void (*handler)(int)) : signal_(signal) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &previous_);
+    }
+    ~Disposition() { sigaction(signal_, &previous_, nullptr); }
+    Disposition(const Disposition&) = delete;
+    Disposition& operator=(const Disposition&) = delete;
+
+private:
+    int signal_;
+    struct sigaction previous_ {};
+};
+
+[[gnu::noinline]] std::string StatusOfAChild() {
+    study::ChildRun run;
+    run.arguments = {"/bin/cat", "/proc/self/status"};
+    std::string output;
+    study::RunChild(run, [&output](std::string_view bytes) {
+        output.append(bytes);
+        return true;
+    });
+    return output;
+}
+
+// The standard signals (1 to 31) ignored in a process's status, as a number.
+unsigned long long IgnoredIn(const std::string& status) {
+    const std::size_t at = status.find("SigIgn:");
+    return at == std::string::npos ? ~0ull : std::stoull(status.substr(at + 7), nullptr, 16) & 0x7FFFFFFFull;
+}
+
+// A child starts with the signals this program ignores still ignored, but
+// for SIGPIPE alone, which is set back to its default action.
+TEST(SignalSets, AChildKeepsTheIgnoredSignalsButSigpipe) {
+    const Disposition hangUp(SIGHUP, SIG_IGN);
+    const Disposition pipe(SIGPIPE, SIG_IGN);
+    const Disposition user(SIGUSR1, SIG_IGN);
+    PaintStack();
+    const unsigned long long ignored = IgnoredIn(StatusOfAChild());
+    const auto bit = [](int signal) { return 1ull << (signal - 1); };
+    EXPECT_EQ(ignored & (bit(SIGHUP) | bit(SIGPIPE) | bit(SIGUSR1)), bit(SIGHUP) | bit(SIGUSR1));
+}
+
+}  // namespace

@@ -374,16 +374,19 @@ TEST(EndedBySignal, ANumberOfAChildWaitedForIsNotSignalled) {
                                                 "kill -TERM $study\n"
                                                 "wait $study\n"
                                                 "echo \"study $?\"\n"
+                                                // Running, asleep or waiting on a disk, with no SIGKILL
+                                                // pending (a process that has just started may be any).
                                                 "state=$(sed 's/^.*) \\(.\\).*$/\\1/' /proc/$victim/stat 2>/dev/null)\n"
-                                                "pending=$(sed -n 's/^SigPnd:[[:space:]]*//p' /proc/$victim/status 2>/dev/null)\n"
-                                                "echo \"victim $state $pending\"\n"
+                                                "pending=$(sed -n 's/^\\(SigPnd\\|ShdPnd\\):[[:space:]]*/0x/p' /proc/$victim/status 2>/dev/null)\n"
+                                                "killed=0; for set in $pending; do killed=$((killed | (set & 0x100))); done\n"
+                                                "case \"$state $killed\" in [RSD]\\ 0) echo 'victim lives' ;; *) echo \"victim ended: $state $pending\" ;; esac\n"
                                                 "kill -KILL $victim 2>/dev/null\n");
     const std::vector<std::string> words = InOwnPidNamespace({"/bin/sh", dir + "/first"});
     if (words.empty()) GTEST_SKIP() << "no user and PID namespaces here (unshare)";
     const char* path = std::getenv("PATH");
     const study_test::StudyRun run = study_test::RunProcess(words, {"PATH=" + dir + "/bin:" + (path != nullptr ? path : "")});
-    // Ended by SIGTERM (128 + 15); the other process still asleep, with no SIGKILL pending.
-    EXPECT_EQ(run.output, "study 143\nvictim S 0000000000000000\n") << run.error;
+    // Ended by SIGTERM (128 + 15); the other process left alone.
+    EXPECT_EQ(run.output, "study 143\nvictim lives\n") << run.error;
     EXPECT_TRUE(study_test::DirectoryEntries(dir + "/pictures").empty());
 }
 
