@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <atomic>
@@ -169,6 +170,43 @@ TEST(ChildPipes, SignalHandledDuringTheWaitsLosesNothing) {
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_LT(busy, 0.25) << "seconds of processor time while the child ran for one after closing its streams";
+}
+
+}  // namespace
+
+namespace {
+
+// A program that cannot be started: its reason is given, and the three pipes
+// made for it are all closed again, as a study that runs many children (the
+// page's host, a script of many studies) would see by running out of them.
+TEST(ChildPipes, ProgramThatCannotBeStartedLeavesNoPipeOpen) {
+    study_test::ScratchDirectory scratch;
+    const std::string notExecutable = scratch.Path() + "/not-executable";
+    study_test::WriteScript(notExecutable, "#!/bin/sh\necho started\n");
+    ASSERT_EQ(chmod(notExecutable.c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        std::string program;
+        bool searchPath;
+        int error;
+    } cases[] = {
+        {"no such file", scratch.Path() + "/no-such-program", false, ENOENT},
+        {"not in PATH", "odecompare-no-such-program", true, ENOENT},
+        {"not executable", notExecutable, false, EACCES},
+    };
+    for (const auto& start : cases) {
+        SCOPED_TRACE(start.name);
+        const std::set<int> before = OpenDescriptors();
+        study::ChildRun run;
+        run.arguments = {start.program};
+        run.searchPath = start.searchPath;
+        run.input = "some input\n";
+        std::string output;
+        const study::ChildOutcome outcome = RunCollecting(run, output, 100);
+        EXPECT_EQ(outcome.startError, start.error);
+        EXPECT_EQ(output, "");
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
 }
 
 }  // namespace

@@ -208,3 +208,34 @@ TEST(ChildRun, ChildEndedBySignalIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child's environment is this program's, with each variable that the run
+// names replaced by the run's value, and the run's new ones added: a name is
+// the whole of what comes before its "=", so a variable whose name is
+// another's with a letter more, less or changed is kept.
+TEST(ChildRun, EnvironmentIsThisProgramsWithTheRunsOwn) {
+    const std::vector<std::pair<const char*, const char*>> kept = {
+        {"ODECOMPARE_STUDY_T", "replaced"}, {"XDECOMPARE_STUDY_T", "other first letter"},
+        {"ODECOMPARE_STUDY_TX", "a letter more"}, {"ODECOMPARE_STUDY_", "a letter less"}};
+    for (const auto& [name, value] : kept) setenv(name, value, 1);
+    study::ChildRun run;
+    run.arguments = {"/usr/bin/env"};
+    run.environment = {"ODECOMPARE_STUDY_T=given", "ODECOMPARE_STUDY_NEW=added"};
+    std::string output;
+    const study::ChildOutcome outcome = RunCollecting(run, output);
+    for (const auto& [name, value] : kept) unsetenv(name);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    std::vector<std::string> ours;
+    for (const std::string& line : study_test::Lines(output)) {
+        if (line.starts_with("ODECOMPARE_STUDY_") || line.starts_with("XDECOMPARE_STUDY_")) ours.push_back(line);
+    }
+    std::sort(ours.begin(), ours.end());
+    const std::vector<std::string> expected = {"ODECOMPARE_STUDY_=a letter less", "ODECOMPARE_STUDY_NEW=added",
+                                               "ODECOMPARE_STUDY_T=given", "ODECOMPARE_STUDY_TX=a letter more",
+                                               "XDECOMPARE_STUDY_T=other first letter"};
+    EXPECT_EQ(ours, expected);
+}
+
+}  // namespace

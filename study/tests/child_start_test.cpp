@@ -165,3 +165,43 @@ TEST(ChildStart, GnuplotKeepsALocaleThatHoldsTheDegreeSign) {
 }
 
 }  // namespace
+
+namespace {
+
+// The standard signals (1 to 31) ignored in a process's status, as a
+// number; the real-time signals that the C library keeps for itself, and
+// that its posix_spawn sets as it sees fit, are left out.
+unsigned long long IgnoredIn(const std::string& status) {
+    const std::size_t at = status.find("SigIgn:");
+    return at == std::string::npos ? ~0ull : std::stoull(status.substr(at + 7), nullptr, 16) & 0x7FFFFFFFull;
+}
+
+// The signals that the user left ignored (nohup's SIGHUP, a background
+// job's SIGINT) stay ignored in odecompare and gnuplot, as in any program
+// the user starts; SIGPIPE does not, as a shell would give it: a child
+// writing to a pipe that has closed ends as it usually would.
+TEST(ChildStart, IgnoredSignalsAreTheUsersButSigpipe) {
+    ScratchDirectory scratch;
+    const std::string ignoring = "trap '' HUP INT PIPE\nexec \"$@\"\n";
+    // Seen, as in the children below, from a shell script's own process.
+    const StudyRun direct = RunProcess({"/bin/sh", "-c", ignoring, "sh", "/bin/sh", "-c", "cat /proc/$$/status"});
+    ASSERT_EQ(direct.status, 0) << direct.error;
+    const unsigned long long users = IgnoredIn(direct.output);
+    const auto bit = [](int signal) { return 1ull << (signal - 1); };
+    ASSERT_EQ(users & (bit(SIGHUP) | bit(SIGINT) | bit(SIGPIPE)), bit(SIGHUP) | bit(SIGINT) | bit(SIGPIPE));
+    const std::string seen = scratch.Path() + "/seen";
+    const std::string recorder = "cat /proc/$$/status > '" + seen + "'.$(basename \"$0\")\n";
+    const std::string program = scratch.Path() + "/odecompare";
+    study_test::WriteScript(program, "#!/bin/sh\n" + recorder + "exec " + study_test::OdecomparePath() + "\n");
+    study_test::WriteScript(scratch.Path() + "/gnuplot", "#!/bin/sh\n" + recorder + "cat >/dev/null\n");
+    const StudyRun run = RunProcess({"/bin/sh", "-c", ignoring, "sh", STUDY_PROGRAM_PATH, "--program", program, "--gnuplot-time-limit",
+                                     "5", "-o", scratch.Path() + "/study.png", "0", "1", "1", "4"},
+                                    {"PATH=" + scratch.Path() + ":" + Path()});
+    EXPECT_EQ(run.status, 3) << run.error;  // that gnuplot draws nothing
+    for (const char* child : {"odecompare", "gnuplot"}) {
+        SCOPED_TRACE(child);
+        EXPECT_EQ(IgnoredIn(study_test::ReadFile(seen + "." + child)), users & ~bit(SIGPIPE));
+    }
+}
+
+}  // namespace

@@ -144,6 +144,8 @@ TEST(PictureFile, WhatMakesACompletePicture) {
     } svgs[] = {
         {"with its declaration", "<?xml version=\"1.0\"?>\n<svg width=\"9\">\n</svg>\n", true},
         {"blanks around it", " \t\r\n<?xml version=\"1.0\"?>\n<svg>\n</svg>\n\n ", true},
+        {"a blank before it", " <svg></svg>", true},
+        {"three blanks before it", "\n\t <?xml version=\"1.0\"?>\n<svg></svg>", true},
         {"many blank lines after it", "<?xml version=\"1.0\"?>\n<svg>\n</svg>" + std::string(58, '\n'), true},
         {"a doctype and a comment first", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- drawn -->\n<svg></svg>", true},
         {"the root alone", "<svg></svg>", true},
