@@ -25,6 +25,8 @@ TEST(Excerpt, PrintableAndShort) {
         {"", 4, "", ""},
         // A CR LF at the very start is a line end too.
         {"\r\nstart", 100, "\nstart", "\nstart"},
+        // And one that ends the bytes.
+        {"end\r\n", 100, "end\n", "end\n"},
         // Exactly `most` bytes are the whole: nothing is left out.
         {"abcd", 4, "abcd", "abcd"},
     };

@@ -342,7 +342,7 @@ TEST(Plots, SolutionAxesAreNamed) {
 }
 
 // A method's line in the solution's picture carries at most 16 marks, and
-// not far fewer: "pi N" marks every Nth of its m + 1 points.
+// not fewer than that allows: "pi N" marks every Nth of its m + 1 points.
 TEST(Plots, AtMostSixteenMarksOnAMethodsLine) {
     for (const char* m : {"64", "65", "200"}) {
         SCOPED_TRACE(m);
@@ -356,6 +356,9 @@ TEST(Plots, AtMostSixteenMarksOnAMethodsLine) {
             const long marks = (points + pi - 1) / pi;
             EXPECT_LE(marks, 16) << pi;
             EXPECT_GE(marks, 8) << pi;
+            // As many as sixteen allow: a point less between them would give
+            // more (for these m, whose m + 1 is no multiple of 16).
+            EXPECT_GT((points + pi - 2) / (pi - 1), 16) << pi;
             ++found;
         }
         EXPECT_EQ(found, 3);

@@ -2,6 +2,7 @@
 // m up to 2^31 - 1 and every h: each row is parsed back by whitespace, and
 // its fields are the values it was given, to the digits shown.
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -200,11 +201,14 @@ TEST(ReportTable, EachColumnLinesUpWithItsTitle) {
     const struct {
         TableCase table;
         bool measured;
+        long double order;  // every order shown, when not 0: wider than its title
     } cases[] = {
-        {{"errors of every size", "0", "2", {8, 16, 1000, 2147483647}}, true},
-        {{"no error measured", "0", "2", {8, 16, 32}}, false},
+        {{"errors of every size", "0", "2", {8, 16, 1000, 2147483647}}, true, 0},
+        {{"no error measured", "0", "2", {8, 16, 32}}, false, 0},
+        {{"negative orders", "0", "2", {8, 16, 32}}, true, -12.345L},
+        {{"orders of a hundred", "0", "2", {8, 16, 32}}, true, 123.456L},
     };
-    for (const auto& [table, measured] : cases) {
+    for (const auto& [table, measured, order] : cases) {
         SCOPED_TRACE(table.name);
         study::StudyRequest request;
         request.a = table.a;
@@ -220,6 +224,13 @@ TEST(ReportTable, EachColumnLinesUpWithItsTitle) {
                 for (int method = 0; method < study::kMethodCount; ++method) {
                     refinement.errors[method] = study::MethodError{};
                     refinement.orders[method].reset();
+                }
+            }
+        }
+        if (order != 0) {
+            for (study::Refinement& refinement : refinements) {
+                for (std::optional<long double>& shown : refinement.orders) {
+                    if (shown) shown = order;
                 }
             }
         }
