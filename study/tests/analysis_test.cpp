@@ -38,6 +38,8 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
         // its 19 significant digits are one more than odecompare keeps.
         {"01.000000000000000000", 1, 5e-18L},
         {"1.000000000000000000", 1, 5e-18L},
+        // No integer digit counts in 0.: all 18 decimals are significant.
+        {"0.000000000000000001", 1e-18L, 5e-19L},
         // Four significant digits in scientific notation.
         {"2.839E+0036", 2.839e36L, 5e32L},
         {"1.000E-0040", 1e-40L, 5e-44L},
@@ -58,7 +60,9 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
     }
     for (const char* text : {"", "1", "1.", ".5", "1.5e3", "abc", "1.0E+12", "12.5E+0036", "+1.0", "1.000000x",
                              // a scientific cell without its exponent's sign, or without the exponent
-                             "1.500E0036", "1.500E"}) {
+                             "1.500E0036", "1.500E",
+                             // a decimal comma, or five exponent digits after no sign
+                             "1,500000", "1.500E00036"}) {
         study::CellValue read;
         EXPECT_FALSE(study::ReadCell(text, read)) << text;
     }

@@ -168,6 +168,32 @@ TEST(PlotEdges, TheSmallestNormalDoubleIsStillDrawn) {
     }
 }
 
+// An error that was not measured is no point, whatever its value says.
+TEST(PlotEdges, AnErrorNotMeasuredIsNotDrawn) {
+    study::StudyRequest request;
+    std::string problem;
+    ASSERT_TRUE(study::ParseCommandLine({"0", "2", "1", "1", "2"}, request, problem)) << problem;
+    study::StudyResult result;
+    for (const int m : request.stepCounts) {
+        study::Refinement refinement;
+        refinement.m = m;
+        refinement.h = (request.bValue - request.aValue) / m;
+        for (study::MethodError& error : refinement.errors) {
+            error.measured = m == 1;
+            error.error = m == 1 ? 0.5L : 1e-3L;
+            error.threshold = 5e-5L;
+        }
+        result.refinements.push_back(refinement);
+    }
+    const auto errors = Rows(ScriptOf(request, result, study::PictureKind::Png), "$errors");
+    ASSERT_EQ(errors.size(), 2u);
+    for (std::size_t column = 1; column < 8; ++column) {
+        ASSERT_EQ(errors[1].size(), 8u);
+        EXPECT_EQ(errors[1][column], "NaN") << column;
+    }
+    EXPECT_EQ(errors[0][1], "0.5");
+}
+
 // The exact solution is the black, wider line in the PNG and the SVG, a
 // colour that no method has; in text it is the line of gnuplot's first
 // line type, "*".
