@@ -270,3 +270,46 @@ TEST(ReportTable, EachColumnLinesUpWithItsTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report says how an order is reckoned: log2 of the ratio where every m
+// doubles the one before it, the general form where any does not, the
+// first or the last pair alike.
+TEST(ReportText, TheOrderIsExplainedAsTheStepsGo) {
+    const struct {
+        std::vector<int> steps;
+        bool doubling;
+    } cases[] = {
+        {{8}, true},
+        {{8, 16, 32}, true},
+        {{3, 8, 16}, false},
+        {{8, 16, 33}, false},
+        {{8, 17}, false},
+    };
+    for (const auto& [steps, doubling] : cases) {
+        SCOPED_TRACE(steps.front());
+        SCOPED_TRACE(steps.back());
+        study::StudyRequest request;
+        std::string problem;
+        std::vector<std::string> words = {"0", "1", "1"};
+        for (const int m : steps) words.push_back(std::to_string(m));
+        ASSERT_TRUE(study::ParseCommandLine(words, request, problem)) << problem;
+        std::vector<study::Refinement> refinements;
+        for (const int m : steps) {
+            study::Refinement refinement;
+            refinement.m = m;
+            refinement.h = 1.0L / m;
+            refinements.push_back(refinement);
+        }
+        const std::string report = study::FormatReport(request, refinements);
+        EXPECT_EQ(report.find("Order: log2(error at the m above / error at this m), as m doubles.") != std::string::npos,
+                  doubling)
+            << report;
+        EXPECT_EQ(report.find("m does not always double, so this stands for log2(e(m)/e(2m)).") != std::string::npos,
+                  !doubling)
+            << report;
+    }
+}
+
+}  // namespace
