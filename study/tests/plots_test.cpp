@@ -517,12 +517,18 @@ TEST(Plots, TheLargestDoubleIsStillDrawn) {
     }
     study::PictureSetup png;
     png.kind = study::PictureKind::Png;
-    const auto errors = Block(study::GnuplotScript(request, result, png), "$errors");
+    const std::string script = study::GnuplotScript(request, result, png);
+    const auto errors = Block(script, "$errors");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NEAR(static_cast<double>(errors[0].first / DBL_MAX), 1, 1e-11);
     EXPECT_NEAR(static_cast<double>(errors[0].second / DBL_MAX), 1, 1e-11);
     EXPECT_NEAR(static_cast<double>(errors[1].first / (DBL_MAX / 2)), 1, 1e-11);
     EXPECT_EQ(errors[1].second, 1);
+    // The reference line runs across both steps, the largest double's too.
+    const auto slope = Block(script, "$slope1");
+    ASSERT_EQ(slope.size(), 2u) << script;
+    EXPECT_NEAR(static_cast<double>(slope[0].first / (DBL_MAX / 2)), 1, 1e-11);
+    EXPECT_NEAR(static_cast<double>(slope[1].first / DBL_MAX), 1, 1e-11);
 }
 
 }  // namespace
