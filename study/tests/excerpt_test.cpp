@@ -1,5 +1,6 @@
 // Excerpts of another program's bytes for a message: printable, short.
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ TEST(Excerpt, PrintableAndShort) {
         EXPECT_EQ(study::Excerpt(excerpt.bytes, excerpt.most), excerpt.excerpt);
         EXPECT_EQ(study::ExcerptOfEnd(excerpt.bytes, excerpt.most), excerpt.ofEnd);
     }
+    // The bytes end where their view ends: a LF just past it does not make
+    // the CR before it a line end.
+    EXPECT_EQ(study::Excerpt(std::string_view("end\r\n").substr(0, 4)), "end\\x0D");
 }
 
 }  // namespace

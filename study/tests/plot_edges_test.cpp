@@ -139,6 +139,21 @@ TEST(PlotEdges, ValuesBeyondDoublesLeaveTheSolutionsAxisFinite) {
     // The samples are 0.1 apart: the last below the largest double is at x = 37.6.
     EXPECT_GT(std::stold(y[0].second), std::exp(37.6L * 37.6L / 2));
     EXPECT_LT(std::stold(y[0].second), static_cast<long double>(DBL_MAX));
+    // A value beyond the largest double is a gap in the data, not a number
+    // that gnuplot cannot hold: y(b) on the exact solution's curve is one.
+    for (const char* block : {"$solution", "$exact"}) {
+        const auto rows = Rows(script, block);
+        ASSERT_FALSE(rows.empty()) << block;
+        if (std::string(block) == "$exact") {
+            EXPECT_EQ(rows.back().back(), "NaN");
+        }
+        for (const auto& row : rows) {
+            for (const std::string& field : row) {
+                EXPECT_TRUE(field == "NaN" || std::fabs(std::stold(field)) <= static_cast<long double>(DBL_MAX))
+                    << block << " " << field;
+            }
+        }
+    }
 }
 
 // The smallest normal double is an error that a log axis can show.
