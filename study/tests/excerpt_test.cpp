@@ -28,6 +28,8 @@ TEST(Excerpt, PrintableAndShort) {
         {"\r\nstart", 100, "\nstart", "\nstart"},
         // And one that ends the bytes.
         {"end\r\n", 100, "end\n", "end\n"},
+        // The ends of printable ASCII are shown as they are.
+        {" a~", 100, " a~", " a~"},
         // Exactly `most` bytes are the whole: nothing is left out.
         {"abcd", 4, "abcd", "abcd"},
     };

@@ -156,6 +156,27 @@ TEST(PlotEdges, ValuesBeyondDoublesLeaveTheSolutionsAxisFinite) {
     }
 }
 
+// The solution's axis holds every value of the table, also one below the
+// exact solution's least: Euler's first step from a = -2 with h = 1 gives
+// 1 + (-2)(1) = -1.
+TEST(PlotEdges, TheSolutionsAxisHoldsEveryValueOfTheTable) {
+    study::StudyRequest request;
+    const study::StudyResult result = StudyOf({"-2", "2", "1", "4"}, request);
+    const std::string script = ScriptOf(request, result, study::PictureKind::Png);
+    const auto y = RangeTexts(script, "y");
+    ASSERT_FALSE(y.empty());
+    const long double low = std::stold(y[0].first), high = std::stold(y[0].second);
+    const auto rows = Rows(script, "$solution");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(std::stold(rows[1][1]), -1);
+    for (const auto& row : rows) {
+        for (std::size_t column = 1; column < row.size(); ++column) {
+            EXPECT_LT(low, std::stold(row[column])) << row[column];
+            EXPECT_GT(high, std::stold(row[column])) << row[column];
+        }
+    }
+}
+
 // The smallest normal double is an error that a log axis can show.
 TEST(PlotEdges, TheSmallestNormalDoubleIsStillDrawn) {
     study::StudyRequest request;
