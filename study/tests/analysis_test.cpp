@@ -34,6 +34,12 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
         // might, are not significant either.
         {"000079000000000000.000000", 7.9e13L, 5e-5L},
         {"00.500000", 0.5L, 5e-7L},
+        // Zeros before the one integer digit that counts: with 18 decimals
+        // its 19 significant digits are one more than odecompare keeps.
+        {"01.000000000000000000", 1, 5e-18L},
+        {"1.000000000000000000", 1, 5e-18L},
+        // No integer digit counts in 0.: all 18 decimals are significant.
+        {"0.000000000000000001", 1e-18L, 5e-19L},
         // Four significant digits in scientific notation.
         {"2.839E+0036", 2.839e36L, 5e32L},
         {"1.000E-0040", 1e-40L, 5e-44L},
@@ -45,12 +51,18 @@ TEST(Cells, ValueAndHalfUnitOfTheLastDigitShown) {
             << cell.text;
         EXPECT_NEAR(static_cast<double>(read.halfUnit / cell.halfUnit), 1.0, 1e-12) << cell.text;
     }
-    study::CellValue infinite;
-    ASSERT_TRUE(study::ReadCell("-Inf", infinite));
-    EXPECT_TRUE(std::isinf(infinite.value) && infinite.value < 0);
+    for (const char* text : {"-Inf", "+Inf"}) {
+        // An infinite cell says nothing to any digit, whatever the value read into.
+        study::CellValue infinite{1, 1};
+        ASSERT_TRUE(study::ReadCell(text, infinite));
+        EXPECT_TRUE(std::isinf(infinite.value) && (infinite.value < 0) == (text[0] == '-')) << text;
+        EXPECT_TRUE(std::isinf(infinite.halfUnit) && infinite.halfUnit > 0) << text;
+    }
     for (const char* text : {"", "1", "1.", ".5", "1.5e3", "abc", "1.0E+12", "12.5E+0036", "+1.0", "1.000000x",
                              // a scientific cell without its exponent's sign, or without the exponent
-                             "1.500E0036", "1.500E"}) {
+                             "1.500E0036", "1.500E",
+                             // a decimal comma, or five exponent digits after no sign
+                             "1,500000", "1.500E00036"}) {
         study::CellValue read;
         EXPECT_FALSE(study::ReadCell(text, read)) << text;
     }
@@ -175,6 +187,10 @@ TEST(Analysis, OnlyTheTablesGivenAreAnalysed) {
     EXPECT_EQ(refinements[0].m, 4);
     EXPECT_EQ(refinements[1].m, 8);
     EXPECT_TRUE(study::Analyse(0, 1, 1, {4, 8, 16}, {}).empty());
+    // Nor more than the numbers of steps: a row beyond them has no m.
+    const auto forOneM = study::Analyse(0, 1, 1, {4}, lastRows);
+    ASSERT_EQ(forOneM.size(), 1u);
+    EXPECT_EQ(forOneM[0].m, 4);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ TEST(Answers, AnAnswerInsideALongerTextEndsWhereItsViewEnds) {
         {"12345", 2, 12},
         {"-1.2345", 4, -1.2L},
         {"1e55", 3, 1e5L},
+        // A point or an exponent letter just past the view is not the answer's.
+        {"12.5", 2, 12},
+        {"1e5", 1, 1},
     };
     for (const auto& real : reals) {
         SCOPED_TRACE(real.text);

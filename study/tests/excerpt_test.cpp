@@ -1,5 +1,6 @@
 // Excerpts of another program's bytes for a message: printable, short.
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,10 @@ TEST(Excerpt, PrintableAndShort) {
         {"", 4, "", ""},
         // A CR LF at the very start is a line end too.
         {"\r\nstart", 100, "\nstart", "\nstart"},
+        // And one that ends the bytes.
+        {"end\r\n", 100, "end\n", "end\n"},
+        // The ends of printable ASCII are shown as they are.
+        {" a~", 100, " a~", " a~"},
         // Exactly `most` bytes are the whole: nothing is left out.
         {"abcd", 4, "abcd", "abcd"},
     };
@@ -32,6 +37,9 @@ TEST(Excerpt, PrintableAndShort) {
         EXPECT_EQ(study::Excerpt(excerpt.bytes, excerpt.most), excerpt.excerpt);
         EXPECT_EQ(study::ExcerptOfEnd(excerpt.bytes, excerpt.most), excerpt.ofEnd);
     }
+    // The bytes end where their view ends: a LF just past it does not make
+    // the CR before it a line end.
+    EXPECT_EQ(study::Excerpt(std::string_view("end\r\n").substr(0, 4)), "end\\x0D");
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ TEST(FailurePlace, TheMessageSaysWhereOdecompareFailed) {
         // report it); that report is not what this case is about.
         {"inside the second table", "#!/bin/sh\n" + odecompare + " 2>/dev/null | sed '/^| 0.125 |/q'\nexit 3\n",
          "failed on m = 8 (problem 2 of 2) after 2 of the table's 9 rows"},
+        // The header's last line is the first that begins with this separator.
+        {"after the first table's header, before its first row",
+         "#!/bin/sh\n" + odecompare + " 2>/dev/null | sed '/^|-------|----------------|/q'\nexit 3\n",
+         "failed on m = 4 (problem 1 of 2) after 0 of the table's 5 rows"},
         {"after the last table", "#!/bin/sh\n" + odecompare + "\nexit 3\n", "failed after the last table"},
     };
     for (const auto& failure : cases) {

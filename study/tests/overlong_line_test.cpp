@@ -38,6 +38,8 @@ TEST(OverlongLine, TheMessageQuotesItsBeginningOnly) {
         const std::string quoted = said.substr(overlong.size(), said.size() - overlong.size() - end.size());
         EXPECT_FALSE(quoted.empty());
         EXPECT_LE(quoted.size(), 200u);
+        // Its first hundred bytes, half of what an excerpt may hold.
+        EXPECT_EQ(quoted.size(), 100u);
         EXPECT_EQ(quoted, line.substr(0, quoted.size()));
     }
 }

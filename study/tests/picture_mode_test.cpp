@@ -85,6 +85,25 @@ TEST(PictureFile, PictureThatComesInPieces) {
     EXPECT_EQ(picture.substr(picture.size() - 4), "\xae\x42\x60\x82");
 }
 
+// An SVG's title says what the pictures show also when gnuplot's
+// "<title>Gnuplot</title>" comes in two pieces.
+TEST(PictureFile, SvgTitleThatComesInPieces) {
+    study_test::ScratchDirectory fake;
+    study_test::WriteScript(fake.Path() + "/gnuplot",
+                            "#!/bin/sh\ncat >/dev/null\nprintf '<?xml version=\"1.0\"?>\\n<svg>\\n<tit'\nsleep 0.3\n"
+                            "printf 'le>Gnuplot</title>\\n</svg>\\n'\n");
+    const char* path = std::getenv("PATH");
+    study_test::ScratchDirectory pictures;
+    const std::string target = pictures.Path() + "/study.svg";
+    const study_test::StudyRun run =
+        study_test::RunStudyProgram({"--program", study_test::OdecomparePath(), "-o", target, "0", "1", "1", "4"},
+                                    {"PATH=" + fake.Path() + ":" + (path != nullptr ? path : "")});
+    ASSERT_EQ(run.status, 0) << run.error;
+    const std::string picture = study_test::ReadFile(target);
+    EXPECT_EQ(picture.find("Gnuplot"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("<title>odecompare-study: y' = x y, y(0) = 1 on [0, 1]"), std::string::npos) << picture;
+}
+
 // Whether bytes written to a file make a complete picture of the kind.
 bool Complete(const std::string& bytes, bool png) {
     study_test::ScratchDirectory scratch;

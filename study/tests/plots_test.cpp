@@ -342,7 +342,7 @@ TEST(Plots, SolutionAxesAreNamed) {
 }
 
 // A method's line in the solution's picture carries at most 16 marks, and
-// not far fewer: "pi N" marks every Nth of its m + 1 points.
+// not fewer than that allows: "pi N" marks every Nth of its m + 1 points.
 TEST(Plots, AtMostSixteenMarksOnAMethodsLine) {
     for (const char* m : {"64", "65", "200"}) {
         SCOPED_TRACE(m);
@@ -356,6 +356,9 @@ TEST(Plots, AtMostSixteenMarksOnAMethodsLine) {
             const long marks = (points + pi - 1) / pi;
             EXPECT_LE(marks, 16) << pi;
             EXPECT_GE(marks, 8) << pi;
+            // As many as sixteen allow: a point less between them would give
+            // more (for these m, whose m + 1 is no multiple of 16).
+            EXPECT_GT((points + pi - 2) / (pi - 1), 16) << pi;
             ++found;
         }
         EXPECT_EQ(found, 3);
@@ -514,12 +517,18 @@ TEST(Plots, TheLargestDoubleIsStillDrawn) {
     }
     study::PictureSetup png;
     png.kind = study::PictureKind::Png;
-    const auto errors = Block(study::GnuplotScript(request, result, png), "$errors");
+    const std::string script = study::GnuplotScript(request, result, png);
+    const auto errors = Block(script, "$errors");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NEAR(static_cast<double>(errors[0].first / DBL_MAX), 1, 1e-11);
     EXPECT_NEAR(static_cast<double>(errors[0].second / DBL_MAX), 1, 1e-11);
     EXPECT_NEAR(static_cast<double>(errors[1].first / (DBL_MAX / 2)), 1, 1e-11);
     EXPECT_EQ(errors[1].second, 1);
+    // The reference line runs across both steps, the largest double's too.
+    const auto slope = Block(script, "$slope1");
+    ASSERT_EQ(slope.size(), 2u) << script;
+    EXPECT_NEAR(static_cast<double>(slope[0].first / (DBL_MAX / 2)), 1, 1e-11);
+    EXPECT_NEAR(static_cast<double>(slope[1].first / DBL_MAX), 1, 1e-11);
 }
 
 }  // namespace

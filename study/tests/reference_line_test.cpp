@@ -61,3 +61,35 @@ TEST(ReferenceLine, DrawnThroughTheCoarsestErrorShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A method whose every error is below the table's limit gets no reference
+// line at all; one whose errors are shown gets it through the coarsest that
+// is.
+TEST(ReferenceLine, NoneForAMethodWhoseErrorsAreAllBelowTheLimit) {
+    study::StudyRequest request;
+    std::string problem;
+    // Runge-Kutta's errors are all below the limit, the others' above it.
+    ASSERT_TRUE(study::ParseCommandLine({"0", "0.5", "1", "8", "16"}, request, problem)) << problem;
+    study::StudyResult result;
+    ASSERT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
+    for (const study::Refinement& refinement : result.refinements) {
+        ASSERT_TRUE(refinement.errors[study::kRungeKutta].measured);
+        ASSERT_TRUE(refinement.errors[study::kRungeKutta].belowTable);
+        ASSERT_FALSE(refinement.errors[study::kEuler].belowTable);
+    }
+    for (const study::PictureKind kind : {study::PictureKind::Png, study::PictureKind::Text}) {
+        study::PictureSetup setup;
+        setup.kind = kind;
+        const std::string script = study::GnuplotScript(request, result, setup);
+        EXPECT_EQ(script.find("$slope4"), std::string::npos) << script;
+        EXPECT_EQ(script.find("slope 4"), std::string::npos) << script;
+        const auto line = LastBlock(script, "$slope1");
+        ASSERT_EQ(line.size(), 2u) << script;
+        const long double h = std::fabs(result.refinements[0].h), error = result.refinements[0].errors[study::kEuler].error;
+        EXPECT_NEAR(static_cast<double>(line[0][1] * (h / line[0][0]) / error), 1, 1e-9);
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // m up to 2^31 - 1 and every h: each row is parsed back by whitespace, and
 // its fields are the values it was given, to the digits shown.
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -200,11 +201,14 @@ TEST(ReportTable, EachColumnLinesUpWithItsTitle) {
     const struct {
         TableCase table;
         bool measured;
+        long double order;  // every order shown, when not 0: wider than its title
     } cases[] = {
-        {{"errors of every size", "0", "2", {8, 16, 1000, 2147483647}}, true},
-        {{"no error measured", "0", "2", {8, 16, 32}}, false},
+        {{"errors of every size", "0", "2", {8, 16, 1000, 2147483647}}, true, 0},
+        {{"no error measured", "0", "2", {8, 16, 32}}, false, 0},
+        {{"negative orders", "0", "2", {8, 16, 32}}, true, -12.345L},
+        {{"orders of a hundred", "0", "2", {8, 16, 32}}, true, 123.456L},
     };
-    for (const auto& [table, measured] : cases) {
+    for (const auto& [table, measured, order] : cases) {
         SCOPED_TRACE(table.name);
         study::StudyRequest request;
         request.a = table.a;
@@ -220,6 +224,13 @@ TEST(ReportTable, EachColumnLinesUpWithItsTitle) {
                 for (int method = 0; method < study::kMethodCount; ++method) {
                     refinement.errors[method] = study::MethodError{};
                     refinement.orders[method].reset();
+                }
+            }
+        }
+        if (order != 0) {
+            for (study::Refinement& refinement : refinements) {
+                for (std::optional<long double>& shown : refinement.orders) {
+                    if (shown) shown = order;
                 }
             }
         }
@@ -255,6 +266,49 @@ TEST(ReportTable, EachColumnLinesUpWithItsTitle) {
                 EXPECT_EQ(fields[3 + 2 * method].end, titles[3 + 2 * method].end) << fields[3 + 2 * method].text;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The report says how an order is reckoned: log2 of the ratio where every m
+// doubles the one before it, the general form where any does not, the
+// first or the last pair alike.
+TEST(ReportText, TheOrderIsExplainedAsTheStepsGo) {
+    const struct {
+        std::vector<int> steps;
+        bool doubling;
+    } cases[] = {
+        {{8}, true},
+        {{8, 16, 32}, true},
+        {{3, 8, 16}, false},
+        {{8, 16, 33}, false},
+        {{8, 17}, false},
+    };
+    for (const auto& [steps, doubling] : cases) {
+        SCOPED_TRACE(steps.front());
+        SCOPED_TRACE(steps.back());
+        study::StudyRequest request;
+        std::string problem;
+        std::vector<std::string> words = {"0", "1", "1"};
+        for (const int m : steps) words.push_back(std::to_string(m));
+        ASSERT_TRUE(study::ParseCommandLine(words, request, problem)) << problem;
+        std::vector<study::Refinement> refinements;
+        for (const int m : steps) {
+            study::Refinement refinement;
+            refinement.m = m;
+            refinement.h = 1.0L / m;
+            refinements.push_back(refinement);
+        }
+        const std::string report = study::FormatReport(request, refinements);
+        EXPECT_EQ(report.find("Order: log2(error at the m above / error at this m), as m doubles.") != std::string::npos,
+                  doubling)
+            << report;
+        EXPECT_EQ(report.find("m does not always double, so this stands for log2(e(m)/e(2m)).") != std::string::npos,
+                  !doubling)
+            << report;
     }
 }
 
