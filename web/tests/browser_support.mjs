@@ -82,11 +82,13 @@ export const kPhone = { viewport: { width: 390, height: 844 }, hasTouch: true, i
 // The page at `address` in a new context (English unless told otherwise);
 // page.problems collects its errors, failed requests and the policy's
 // violations.
-// `initScript`, when given, runs in the page before its own scripts.
-export async function openPage(browser, address, { initScript, ...contextOptions } = {}) {
+// `initScript`, when given, runs in the page before its own scripts;
+// `route`, [url, handler], answers the page's requests of that url.
+export async function openPage(browser, address, { initScript, route, ...contextOptions } = {}) {
   const context = await browser.newContext({ ...kDesktop, locale: 'en-US', ...contextOptions });
   const page = await context.newPage();
   if (initScript) await page.addInitScript(initScript);
+  if (route) await page.route(...route);
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
@@ -156,9 +158,29 @@ export async function expectTranscript(page, answers) {
   assert.equal(maskAddress(saved), maskAddress(expected.bytes));
   assert.equal(await page.getAttribute('body', 'data-exit-status'), String(expected.status));
   assert.match(await page.textContent('#status'), new RegExp(`(Exit status|Код завершения) ${expected.status}\\.`));
-  const red = (await page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()).join('');
+  if (expected.status === 1) await waitForRedEnd(page, lastLine(expected.bytes.subarray(expected.stdout.length)));
+  const red = await redText(page);
   assert.equal(red.startsWith('Exception '), expected.status === 1, `in red: ${red}`);
   return expected;
+}
+
+// The terminal's text in red (the failure report's colour), its rows'
+// parts joined as they stand.
+export const redText = (page) => page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()
+  .then((parts) => parts.join(''));
+
+// The last line of `bytes` that is not blank, without its line end.
+export const lastLine = (bytes) => bytes.toString('utf8').split(/\r?\n/).map((line) => line.trimEnd())
+  .filter((line) => line !== '').pop() ?? '';
+
+// Waits until the terminal's red text ends with `end`.  The program may end
+// before the terminal has parsed and drawn its last output (it takes its
+// writes in slices, over frames), so the end of a run is not yet the end of
+// the screen.  Gives up quietly after `timeout`: the caller's assertion on
+// what is red says what is wrong.
+export async function waitForRedEnd(page, end, timeout = 30000) {
+  await page.waitForFunction((text) => [...document.querySelectorAll('#terminal .xterm-rows .xterm-fg-1')]
+    .map((part) => part.textContent).join('').endsWith(text), end, { timeout }).catch(() => {});
 }
 
 // axe-core (web/node_modules, as web/package-lock.json pins it) on the

@@ -2,10 +2,14 @@
 // typed ahead: an answer sent while the program is still writing a long
 // table (300 000 rows, some 25 MB: the program waits in its writes while
 // the terminal catches up) waits for it, and the program takes it when it
-// asks, with no other key; the transcript is the native program's.
+// asks, with no other key; the transcript is the native program's.  And
+// answers typed before the program has even started (its module still on
+// its way) are all taken in turn, the program never waiting for one.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { expectTranscript, openPage, typeInTerminal, useSiteInBrowser } from './browser_support.mjs';
+import {
+  expectTranscript, inputsSent, openPage, recordScreenAndInput, typeAnswer, typeInTerminal, useSiteInBrowser,
+} from './browser_support.mjs';
 
 const session = useSiteInBrowser();
 
@@ -17,5 +21,26 @@ test('an answer typed while the program writes its table is the next one it read
   await page.keyboard.type('N');
   await page.keyboard.press('Enter');
   await expectTranscript(page, ['0', '1', '1', '300000', 'N']);
+  await page.close();
+});
+
+test('answers typed before the program starts are each taken when it asks, with no wait', async () => {
+  // The module is held back until every answer has been sent: each of the
+  // program's reads then finds its line already there.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const page = await openPage(session.browser, session.address, {
+    initScript: recordScreenAndInput,
+    route: ['**/odecompare.wasm', async (route) => { await held; await route.continue(); }],
+  });
+  const answers = ['0', '1', '1', '4', 'N'];
+  await page.waitForSelector('body[data-state="running"]');
+  for (const answer of answers) await typeAnswer(page, answer);
+  assert.deepEqual(await inputsSent(page), answers.map((answer) => answer + '\n'));
+  release();
+  await page.waitForSelector('body[data-state="ended"], body[data-waiting]');
+  assert.equal(await page.getAttribute('body', 'data-waiting'), null, 'the program waited though its answer was there');
+  await expectTranscript(page, answers);
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
