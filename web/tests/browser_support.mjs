@@ -197,13 +197,9 @@ export async function accessibilityProblems(page, exclude = []) {
     results.incomplete.filter((rule) => rule.impact === 'serious' || rule.impact === 'critical').map(describe('incomplete')));
 }
 
-// The contrast ratio of the terminal's text on its background, from the
-// colours its rows are drawn in (WCAG's relative luminance).
-export async function terminalContrast(page) {
-  const [foreground, background] = await page.evaluate(() => {
-    const row = document.querySelector('#terminal .xterm-rows');
-    return [getComputedStyle(row).color, getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor];
-  });
+// WCAG's contrast ratio of two computed colours (rgb(...)), from their
+// relative luminance.
+export function contrastRatio(first, second) {
   const luminance = (colour) => {
     const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((c) => {
       const v = Number(c) / 255;
@@ -211,8 +207,18 @@ export async function terminalContrast(page) {
     });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
   };
-  const [high, low] = [luminance(foreground), luminance(background)].sort((p, q) => q - p);
+  const [high, low] = [luminance(first), luminance(second)].sort((p, q) => q - p);
   return (high + 0.05) / (low + 0.05);
+}
+
+// The contrast ratio of the terminal's text on its background, from the
+// colours its rows are drawn in.
+export async function terminalContrast(page) {
+  const [foreground, background] = await page.evaluate(() => {
+    const row = document.querySelector('#terminal .xterm-rows');
+    return [getComputedStyle(row).color, getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor];
+  });
+  return contrastRatio(foreground, background);
 }
 
 export const screenshot = (page, name, options = {}) => page.screenshot({ path: path.join(screenshots, name), ...options });
