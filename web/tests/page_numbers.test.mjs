@@ -16,7 +16,7 @@ import { problemsRead } from '../answers.js';
 import { abscissaText, cellText, exactSolution } from '../exact.js';
 import { gText } from '../decimal_text.js';
 import { analyseStudy, methodError } from '../orders.js';
-import { advance, divide, fromInteger, subtract } from '../real80.js';
+import { advance, bitLength, divide, fromInteger, subtract } from '../real80.js';
 
 const here = (name) => fileURLToPath(new URL(name, import.meta.url));
 
@@ -241,4 +241,16 @@ test('the orders: each m\u2019s h, the errors at b and the observed orders, to t
       assert.deepEqual(row.orderTexts, expected.orders, `${which}: the orders`);
     });
   });
+});
+
+// The exact values' working precision is sized by the bit length of
+// differences that are often negative (x^2 - a^2 below 0): a number's bit
+// length is that of its magnitude, counted here by its binary digits.
+test('the bit length of a number, negative or not, is the count of its magnitude\u2019s binary digits', () => {
+  assert.equal(bitLength(0n), 0);
+  for (const magnitude of [1n, 2n, 3n, 5n, 8n, 15n, 16n, 255n, 256n, (1n << 64n) - 1n, 1n << 64n, 10n ** 50n, 3n << 200n]) {
+    const digits = magnitude.toString(2).length;
+    assert.equal(bitLength(magnitude), digits, String(magnitude));
+    assert.equal(bitLength(-magnitude), digits, String(-magnitude));
+  }
 });
