@@ -56,18 +56,27 @@ function halfUnit(text) {
 
 const transcriptInputs = fs.readdirSync(here('../../tests/transcripts/')).filter((name) => name.endsWith('.in')).sort();
 
+// Integer answers at the edges of their form, beside the transcripts': a
+// sign or a prefix alone, digits with a letter after them, a point.
+const kIntegerEdges = ['+', '-', '$', '0x', '12a', '1.5', '+7', '-0', '$ff', '2147483648', '99x'].map((m) => ({
+  name: `m = ${m}`, input: `0\n1\n1\n${m}\nN\n`,
+}));
+
 test('the problems read from the input are the program\u2019s, for every transcript\u2019s input', () => {
-  const inputs = transcriptInputs.map((name) => fs.readFileSync(here(`../../tests/transcripts/${name}`), 'latin1'));
+  const named = transcriptInputs.map((name) => ({ name, input: fs.readFileSync(here(`../../tests/transcripts/${name}`), 'latin1') }))
+    .concat(kIntegerEdges);
+  const names = named.map(({ name }) => name);
+  const inputs = named.map(({ input }) => input);
   const expected = expectedFor(inputs.map((input) => ({ input, steps: 0 })));
   inputs.forEach((input, i) => {
     const problems = problemsRead(Buffer.from(input, 'latin1'), true);
     const wanted = expected[i].problems;
-    assert.equal(problems.length, wanted.length, `${transcriptInputs[i]}: the number of problems`);
+    assert.equal(problems.length, wanted.length, `${names[i]}: the number of problems`);
     problems.forEach((problem, k) => {
       for (const name of ['a', 'b', 'y0']) {
-        assert.ok(sameValue(problem[name], wanted[k][name]), `${transcriptInputs[i]}, problem ${k + 1}: ${name}`);
+        assert.ok(sameValue(problem[name], wanted[k][name]), `${names[i]}, problem ${k + 1}: ${name}`);
       }
-      assert.equal(problem.m, wanted[k].m, `${transcriptInputs[i]}, problem ${k + 1}: m`);
+      assert.equal(problem.m, wanted[k].m, `${names[i]}, problem ${k + 1}: m`);
     });
   });
 });
