@@ -371,3 +371,15 @@ test('links: the answers of a hash in order, decoded, one line each; the link of
   assert.deepEqual(readLink(new URL(link).hash).values, { ...problem, doublings: '4' }, 'a link reads back as it was made');
   assert.equal(makeLink('http://h/', { a: '0', b: '1', y0: '1', m: '4' }), 'http://h/#a=0&b=1&y0=1&m=4');
 });
+
+// The orders' status while they run names the values of m: all of a few,
+// and of a long series of doublings its first two and its last.
+test('the orders\u2019 running status: a few m named all, a long series by its first two and its last', () => {
+  const series = (count) => Array.from({ length: count }, (_, k) => 8 * 2 ** k);
+  for (const [language, and] of [['en', 'and'], ['ru', 'и']]) {
+    const say = (counts) => kTexts[language].ordersRunning({ counts, rows: 1, language });
+    assert.match(say(series(3)), new RegExp(`m = 8, 16 ${and} 32\\D`), language);
+    assert.match(say(series(17)), /m = 8, 16, …, 524288\D/, language);
+    assert.ok(!say(series(17)).includes('32768'), `${language}: the middle of a long series is left out`);
+  }
+});
