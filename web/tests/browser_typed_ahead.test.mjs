@@ -24,23 +24,39 @@ test('an answer typed while the program writes its table is the next one it read
   await page.close();
 });
 
+// How the answers come before the program starts: typed key by key, or
+// pasted at once with a first answer longer than a read of the program
+// takes (4096 bytes: its blanks after the number).
+const kAhead = [
+  { name: 'typed', answers: ['0', '1', '1', '4', 'N'], enter: (page, answers) => answers.reduce(
+    (done, answer) => done.then(() => typeAnswer(page, answer)), Promise.resolve()) },
+  { name: 'pasted, longer than a read', answers: ['0' + ' '.repeat(5000), '1', '1', '4', 'N'], enter: (page, answers) =>
+    page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.querySelector('#terminal textarea').dispatchEvent(
+        new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, answers.map((answer) => answer + '\n').join('')) },
+];
+
 test('answers typed before the program starts are each taken when it asks, with no wait', async () => {
-  // The module is held back until every answer has been sent: each of the
-  // program's reads then finds its line already there.
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  const page = await openPage(session.browser, session.address, {
-    initScript: recordScreenAndInput,
-    route: ['**/odecompare.wasm', async (route) => { await held; await route.continue(); }],
-  });
-  const answers = ['0', '1', '1', '4', 'N'];
-  await page.waitForSelector('body[data-state="running"]');
-  for (const answer of answers) await typeAnswer(page, answer);
-  assert.deepEqual(await inputsSent(page), answers.map((answer) => answer + '\n'));
-  release();
-  await page.waitForSelector('body[data-state="ended"], body[data-waiting]');
-  assert.equal(await page.getAttribute('body', 'data-waiting'), null, 'the program waited though its answer was there');
-  await expectTranscript(page, answers);
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  for (const { name, answers, enter } of kAhead) {
+    // The module is held back until every answer has been sent: each of the
+    // program's reads then finds its line already there.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const page = await openPage(session.browser, session.address, {
+      initScript: recordScreenAndInput,
+      route: ['**/odecompare.wasm', async (route) => { await held; await route.continue(); }],
+    });
+    await page.waitForSelector('body[data-state="running"]');
+    await enter(page, answers);
+    assert.deepEqual(await inputsSent(page), answers.map((answer) => answer + '\n'), name);
+    release();
+    await page.waitForSelector('body[data-state="ended"], body[data-waiting]');
+    assert.equal(await page.getAttribute('body', 'data-waiting'), null, `${name}: the program waited though its answer was there`);
+    await expectTranscript(page, answers);
+    assert.deepEqual(page.problems, [], name);
+    await page.close();
+  }
 });
