@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import {
-  accessibilityProblems, addressOf, expectTranscript, kPhone, launch, nativeTranscript, openPage, screenshot,
-  serve, site, terminalContrast, typeAnswer, typeInTerminal, waitForAnswer, waitForEnd,
+  accessibilityProblems, addressOf, contrastRatio, expectTranscript, kPhone, launch, nativeTranscript, openPage, screenshot,
+  serve, site, terminalContrast, typeAnswer, typeInTerminal, waitForAnswer, waitForEnd, waitForRedEnd,
 } from './browser_support.mjs';
 
 let server;
@@ -191,6 +191,21 @@ test('a phone: a readable font, the table scrolled sideways, the terminal as tal
   // on the desktop (the tests above), and here by their colours.
   assert.deepEqual(await accessibilityProblems(page, ['#terminal .xterm-rows']), [], 'on a phone, after a run');
   assert.ok(await terminalContrast(page) >= 7, 'the terminal\u2019s text stands out from its background');
+  assert.deepEqual(page.problems, []);
+});
+
+test('the failure report, in red, is as readable as the rest: no axe violation, at least 4.5:1 on the terminal', async () => {
+  const page = await openPage(browser, address);
+  await typeInTerminal(page, ['abc']);
+  await waitForEnd(page);
+  await waitForRedEnd(page, 'Invalid numeric input.');
+  const [red, background] = await page.evaluate(() => [
+    getComputedStyle(document.querySelector('#terminal .xterm-rows .xterm-fg-1')).color,
+    getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor,
+  ]);
+  assert.ok(contrastRatio(red, background) >= 4.5, `the report's ${red} on ${background}: ${contrastRatio(red, background).toFixed(2)}`);
+  assert.ok(await terminalContrast(page) >= 7, 'the terminal\u2019s text stands out from its background');
+  assert.deepEqual(await accessibilityProblems(page), [], 'after a run that failed');
   assert.deepEqual(page.problems, []);
 });
 

@@ -28,3 +28,22 @@ test('a module that cannot start: the page ends the run as crashed and says why'
   const red = (await page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()).join('');
   assert.match(red, /^The program stopped unexpectedly: /);
 });
+
+// The worker itself fails: its script of the module is not JavaScript, so
+// the worker stops with an error before it can say anything.
+test('a worker that fails as it loads: the page ends the run as crashed and says why', async () => {
+  const broken = await serve(site, new Map([['odecompare.js', 'this is not JavaScript (']]));
+  try {
+    const page = await openPage(browser, addressOf(broken));
+    await waitForEnd(page);
+    assert.match(await page.textContent('#status'), /^The program stopped unexpectedly\./);
+    assert.equal(await page.getAttribute('body', 'data-exit-status'), '');
+    await page.waitForFunction(() => [...document.querySelectorAll('#terminal .xterm-rows .xterm-fg-1')]
+      .map((part) => part.textContent).join('').length > 0).catch(() => {});
+    const red = (await page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()).join('');
+    assert.match(red, /^The program stopped unexpectedly: /);
+    await page.close();
+  } finally {
+    broken.close();
+  }
+});

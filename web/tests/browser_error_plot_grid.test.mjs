@@ -52,3 +52,42 @@ test('the plot of the errors has a grid line through each tick\u2019s label, acr
     await page.close();
   }
 });
+
+// The axes' names as laid out: {x, y} each with its text and box, and the
+// boxes of the drawing and of the ticks' labels below it and at its left.
+const axes = (page) => page.locator('#orders .error-plot').evaluate((box) => {
+  const rect = (element) => {
+    const r = element.getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  // The ticks' labels are powers of ten (10⁻², 5·10⁻³); the names are words.
+  const spans = [...box.querySelectorAll('span')];
+  const isNumber = (span) => !/\p{L}/u.test(span.textContent);
+  const names = spans.filter((span) => !isNumber(span)).map((span) => ({ text: span.textContent, ...rect(span) }));
+  const ticks = (align) => spans.filter((span) => isNumber(span) && span.dataset.align === align).map(rect);
+  return { names, drawing: rect(box.querySelector('svg')), below: ticks('below'), left: ticks('left') };
+});
+
+test('the plot of the errors names its axes: the step centred under its ticks, the error upright at the left of its own', async () => {
+  for (const locale of ['en-US', 'ru-RU']) {
+    const page = await openPage(session.browser, `${session.address}#a=0&b=1&y0=1&m=4&doublings=4`, { locale });
+    await page.waitForSelector('#orders[data-state="done"]', { timeout: 60000 });
+    const { names, drawing, below, left } = await axes(page);
+    // The errors at x = b against the step |h|.
+    assert.equal(names.length, 2, locale);
+    const [x, y] = names;
+    assert.match(x.text, /\|h\|/, locale);
+    assert.match(y.text, /x = b/, locale);
+    const middle = (a, b) => (a + b) / 2;
+    // The step's name: across, under the drawing and its ticks' labels, centred on the drawing.
+    assert.ok(x.width > x.height, `${locale}: the step's name reads across: ${JSON.stringify(x)}`);
+    assert.ok(x.top >= Math.max(drawing.bottom, ...below.map((tick) => tick.bottom)), `${locale}: the step's name under the ticks`);
+    assert.ok(Math.abs(middle(x.left, x.right) - middle(drawing.left, drawing.right)) <= 1, `${locale}: the step's name centred`);
+    // The error's name: upright, left of the drawing and of its ticks' labels, centred on the drawing's height.
+    assert.ok(y.height > 3 * y.width, `${locale}: the error's name reads upwards: ${JSON.stringify(y)}`);
+    assert.ok(y.right <= Math.min(drawing.left, ...left.map((tick) => tick.left)), `${locale}: the error's name left of the ticks`);
+    assert.ok(Math.abs(middle(y.top, y.bottom) - middle(drawing.top, drawing.bottom)) <= 1, `${locale}: the error's name centred`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});

@@ -5,8 +5,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  addressOf, expectTranscript, launch, nativeRun, openPage, savedTranscript, serve, site, typeAnswer,
-  typeInTerminal, waitForAnswer, waitForEnd, maskAddress,
+  addressOf, expectTranscript, lastLine, launch, nativeRun, openPage, redText, savedTranscript, serve, site,
+  typeAnswer, typeInTerminal, waitForAnswer, waitForEnd, waitForRedEnd, maskAddress,
 } from './browser_support.mjs';
 
 let server;
@@ -72,12 +72,16 @@ test('control characters go to the program as bytes; the terminal shows placehol
   }, pasted);
   await page.keyboard.press('Control+A');
   await page.keyboard.press('Enter');
-  await waitForEnd(page);
-  const shown = await terminalText(page);
-  assert.match(shown, /^Введите граничные точки:\na = \^\[\[2J\^\[\[31m<9B>2J<85><9D>8;;x\^G\^I1\^A$/m, shown);
-  assert.equal(await page.locator('#terminal .xterm-rows .xterm-fg-1').count() > 0, true, 'only the report is red');
   // The program was given the characters' bytes, as the native one is.
   const expected = nativeRun(Buffer.from(pasted + '\x01\n', 'utf8'));
+  const report = expected.bytes.subarray(expected.stdout.length);
+  await waitForEnd(page);
+  await waitForRedEnd(page, lastLine(report));  // the screen is drawn to its end
+  const shown = await terminalText(page);
+  assert.match(shown, /^Введите граничные точки:\na = \^\[\[2J\^\[\[31m<9B>2J<85><9D>8;;x\^G\^I1\^A$/m, shown);
+  const withoutAddress = (text) => text.replace(/ at [0-9A-F]{8}\./, ' at ????????.');
+  assert.equal(withoutAddress(await redText(page)), withoutAddress(report.toString('latin1').replace(/\r\n/g, '')),
+    'only the report is red, all of it');
   assert.equal(maskAddress(await savedTranscript(page)), maskAddress(expected.bytes));
   assert.deepEqual(page.problems, []);
 });

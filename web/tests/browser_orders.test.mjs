@@ -342,3 +342,24 @@ test('Save table (CSV): every row with its node, the exact value and the errors;
   assert.deepEqual(rows.map((fields) => fields[1]), ['0.25', '0.125', '0.0625', '0.03125', '0.015625']);
   assert.deepEqual(page.problems, []);
 });
+
+// Each saved file says what it is, as the browser hands it over: the
+// transcript plain text in UTF-8, the tables CSV in UTF-8.  (The file's
+// type is read back from its own address, which the page's policy keeps
+// the page itself from fetching; this page goes without the policy.)
+test('the saved files\u2019 types: the transcript text/plain, the tables text/csv, both in UTF-8', async () => {
+  const problem = { a: '0', b: '1', y0: '1', m: 4 };
+  const page = await openPage(browser, address + linkOf(problem), { bypassCSP: true });
+  const typeOf = async (selector) => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+    return page.evaluate(async (url) => (await fetch(url)).headers.get('content-type'), download.url());
+  };
+  await waitForQuestion(page);  // the problem's table in the terminal, at the question after it
+  assert.match(await typeOf('#save'), /^text\/plain;\s*charset=utf-8$/i, 'the transcript');
+  assert.match(await typeOf('#save-table'), /^text\/csv;\s*charset=utf-8$/i, 'the table');
+  await page.evaluate((hash) => { window.location.hash = hash; }, linkOf({ ...problem, doublings: 2 }).replace(/^[^#]*/, ''));
+  await waitForOrders(page);
+  assert.match(await typeOf('#orders-save'), /^text\/csv;\s*charset=utf-8$/i, 'the orders');
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
+});

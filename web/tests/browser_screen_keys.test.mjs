@@ -4,7 +4,7 @@
 // what Backspace took back gone and what means nothing to a line (arrows,
 // Home, Alt with a key) left out; the echo on the screen, the prompt kept;
 // and the run that follows against the independent model fed those very
-// bytes (web/tests/browser_screen_model.py).
+// bytes (web/tests/browser_screen_model.py).  And what an interrupt shows.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
@@ -117,3 +117,24 @@ for (const [index, testCase] of kCases.entries()) {
     assert.deepEqual(page.problems, []);
   });
 }
+
+// An interrupt ends the run where it stands, by Ctrl-C or by Stop: the
+// terminal shows ^C after what was typed, and the line goes nowhere.
+test('Ctrl-C and Stop show ^C after the line typed, send nothing and end the run with 130', async () => {
+  for (const [how, interrupt] of [
+    ['Ctrl-C', (page) => page.keyboard.press('Control+C')],
+    ['Stop', (page) => page.click('#stop')],
+  ]) {
+    const page = await openPage(session.browser, session.address, { initScript: recordScreenAndInput });
+    await waitForAnswer(page);
+    await perform(page, '12');
+    await perform(page, shows('a = 12'));
+    await interrupt(page);
+    await waitForEnd(page);
+    await perform(page, above('a = 12^C'));
+    assert.deepEqual(await inputsSent(page), [], `${how}: nothing sent`);
+    assert.equal(await page.getAttribute('body', 'data-exit-status'), '130', how);
+    assert.deepEqual(page.problems, [], how);
+    await page.close();
+  }
+});

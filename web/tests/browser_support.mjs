@@ -82,11 +82,13 @@ export const kPhone = { viewport: { width: 390, height: 844 }, hasTouch: true, i
 // The page at `address` in a new context (English unless told otherwise);
 // page.problems collects its errors, failed requests and the policy's
 // violations.
-// `initScript`, when given, runs in the page before its own scripts.
-export async function openPage(browser, address, { initScript, ...contextOptions } = {}) {
+// `initScript`, when given, runs in the page before its own scripts;
+// `route`, [url, handler], answers the page's requests of that url.
+export async function openPage(browser, address, { initScript, route, ...contextOptions } = {}) {
   const context = await browser.newContext({ ...kDesktop, locale: 'en-US', ...contextOptions });
   const page = await context.newPage();
   if (initScript) await page.addInitScript(initScript);
+  if (route) await page.route(...route);
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
@@ -156,9 +158,29 @@ export async function expectTranscript(page, answers) {
   assert.equal(maskAddress(saved), maskAddress(expected.bytes));
   assert.equal(await page.getAttribute('body', 'data-exit-status'), String(expected.status));
   assert.match(await page.textContent('#status'), new RegExp(`(Exit status|Код завершения) ${expected.status}\\.`));
-  const red = (await page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()).join('');
+  if (expected.status === 1) await waitForRedEnd(page, lastLine(expected.bytes.subarray(expected.stdout.length)));
+  const red = await redText(page);
   assert.equal(red.startsWith('Exception '), expected.status === 1, `in red: ${red}`);
   return expected;
+}
+
+// The terminal's text in red (the failure report's colour), its rows'
+// parts joined as they stand.
+export const redText = (page) => page.locator('#terminal .xterm-rows .xterm-fg-1').allTextContents()
+  .then((parts) => parts.join(''));
+
+// The last line of `bytes` that is not blank, without its line end.
+export const lastLine = (bytes) => bytes.toString('utf8').split(/\r?\n/).map((line) => line.trimEnd())
+  .filter((line) => line !== '').pop() ?? '';
+
+// Waits until the terminal's red text ends with `end`.  The program may end
+// before the terminal has parsed and drawn its last output (it takes its
+// writes in slices, over frames), so the end of a run is not yet the end of
+// the screen.  Gives up quietly after `timeout`: the caller's assertion on
+// what is red says what is wrong.
+export async function waitForRedEnd(page, end, timeout = 30000) {
+  await page.waitForFunction((text) => [...document.querySelectorAll('#terminal .xterm-rows .xterm-fg-1')]
+    .map((part) => part.textContent).join('').endsWith(text), end, { timeout }).catch(() => {});
 }
 
 // axe-core (web/node_modules, as web/package-lock.json pins it) on the
@@ -175,13 +197,9 @@ export async function accessibilityProblems(page, exclude = []) {
     results.incomplete.filter((rule) => rule.impact === 'serious' || rule.impact === 'critical').map(describe('incomplete')));
 }
 
-// The contrast ratio of the terminal's text on its background, from the
-// colours its rows are drawn in (WCAG's relative luminance).
-export async function terminalContrast(page) {
-  const [foreground, background] = await page.evaluate(() => {
-    const row = document.querySelector('#terminal .xterm-rows');
-    return [getComputedStyle(row).color, getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor];
-  });
+// WCAG's contrast ratio of two computed colours (rgb(...)), from their
+// relative luminance.
+export function contrastRatio(first, second) {
   const luminance = (colour) => {
     const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((c) => {
       const v = Number(c) / 255;
@@ -189,8 +207,18 @@ export async function terminalContrast(page) {
     });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
   };
-  const [high, low] = [luminance(foreground), luminance(background)].sort((p, q) => q - p);
+  const [high, low] = [luminance(first), luminance(second)].sort((p, q) => q - p);
   return (high + 0.05) / (low + 0.05);
+}
+
+// The contrast ratio of the terminal's text on its background, from the
+// colours its rows are drawn in.
+export async function terminalContrast(page) {
+  const [foreground, background] = await page.evaluate(() => {
+    const row = document.querySelector('#terminal .xterm-rows');
+    return [getComputedStyle(row).color, getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor];
+  });
+  return contrastRatio(foreground, background);
 }
 
 export const screenshot = (page, name, options = {}) => page.screenshot({ path: path.join(screenshots, name), ...options });

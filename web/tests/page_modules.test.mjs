@@ -371,3 +371,37 @@ test('links: the answers of a hash in order, decoded, one line each; the link of
   assert.deepEqual(readLink(new URL(link).hash).values, { ...problem, doublings: '4' }, 'a link reads back as it was made');
   assert.equal(makeLink('http://h/', { a: '0', b: '1', y0: '1', m: '4' }), 'http://h/#a=0&b=1&y0=1&m=4');
 });
+
+// The orders' status while they run names the values of m: all of a few,
+// and of a long series of doublings its first two and its last.
+test('the orders\u2019 running status: a few m named all, a long series by its first two and its last', () => {
+  const series = (count) => Array.from({ length: count }, (_, k) => 8 * 2 ** k);
+  for (const [language, and] of [['en', 'and'], ['ru', 'и']]) {
+    const say = (counts) => kTexts[language].ordersRunning({ counts, rows: 1, language });
+    assert.match(say(series(3)), new RegExp(`m = 8, 16 ${and} 32\\D`), language);
+    assert.match(say(series(17)), /m = 8, 16, …, 524288\D/, language);
+    assert.ok(!say(series(17)).includes('32768'), `${language}: the middle of a long series is left out`);
+  }
+});
+
+// The orders' summary is a sentence for each method, ended by its full
+// stop, and names every m where its error is below the table or cannot be
+// measured, however many.
+test('the orders\u2019 summary: one sentence, its full stop at the end, every m it speaks of named', () => {
+  const series = (count, from = 8) => Array.from({ length: count }, (_, k) => from * 2 ** k);
+  const last = { text: '1.998', from: 64, to: 128, reached: true };
+  for (const language of ['en', 'ru']) {
+    for (const summary of [
+      { expected: 2, last, below: [], unmeasured: [], single: false },
+      { expected: 4, last: { ...last, reached: false }, below: series(8, 256), unmeasured: [], single: false },
+      { expected: 1, last: null, below: [], unmeasured: series(9), single: false },
+      { expected: 1, last: null, below: [], unmeasured: [], single: true },
+    ]) {
+      const sentence = kTexts[language].ordersSummary({ name: 'Euler', summary });
+      const which = `${language}: ${sentence}`;
+      assert.match(sentence, /[^.]\.$/, which);
+      assert.equal(sentence.indexOf('.', sentence.length - 1), sentence.length - 1, which);
+      for (const m of [...summary.below, ...summary.unmeasured]) assert.match(sentence, new RegExp(`\\b${m}\\b`), `${which}: m = ${m}`);
+    }
+  }
+});

@@ -16,7 +16,7 @@ import { problemsRead } from '../answers.js';
 import { abscissaText, cellText, exactSolution } from '../exact.js';
 import { gText } from '../decimal_text.js';
 import { analyseStudy, methodError } from '../orders.js';
-import { advance, divide, fromInteger, subtract } from '../real80.js';
+import { advance, bitLength, divide, fromInteger, subtract } from '../real80.js';
 
 const here = (name) => fileURLToPath(new URL(name, import.meta.url));
 
@@ -56,18 +56,27 @@ function halfUnit(text) {
 
 const transcriptInputs = fs.readdirSync(here('../../tests/transcripts/')).filter((name) => name.endsWith('.in')).sort();
 
+// Integer answers at the edges of their form, beside the transcripts': a
+// sign or a prefix alone, digits with a letter after them, a point.
+const kIntegerEdges = ['+', '-', '$', '0x', '12a', '1.5', '+7', '-0', '$ff', '2147483648', '99x'].map((m) => ({
+  name: `m = ${m}`, input: `0\n1\n1\n${m}\nN\n`,
+}));
+
 test('the problems read from the input are the program\u2019s, for every transcript\u2019s input', () => {
-  const inputs = transcriptInputs.map((name) => fs.readFileSync(here(`../../tests/transcripts/${name}`), 'latin1'));
+  const named = transcriptInputs.map((name) => ({ name, input: fs.readFileSync(here(`../../tests/transcripts/${name}`), 'latin1') }))
+    .concat(kIntegerEdges);
+  const names = named.map(({ name }) => name);
+  const inputs = named.map(({ input }) => input);
   const expected = expectedFor(inputs.map((input) => ({ input, steps: 0 })));
   inputs.forEach((input, i) => {
     const problems = problemsRead(Buffer.from(input, 'latin1'), true);
     const wanted = expected[i].problems;
-    assert.equal(problems.length, wanted.length, `${transcriptInputs[i]}: the number of problems`);
+    assert.equal(problems.length, wanted.length, `${names[i]}: the number of problems`);
     problems.forEach((problem, k) => {
       for (const name of ['a', 'b', 'y0']) {
-        assert.ok(sameValue(problem[name], wanted[k][name]), `${transcriptInputs[i]}, problem ${k + 1}: ${name}`);
+        assert.ok(sameValue(problem[name], wanted[k][name]), `${names[i]}, problem ${k + 1}: ${name}`);
       }
-      assert.equal(problem.m, wanted[k].m, `${transcriptInputs[i]}, problem ${k + 1}: m`);
+      assert.equal(problem.m, wanted[k].m, `${names[i]}, problem ${k + 1}: m`);
     });
   });
 });
@@ -241,4 +250,16 @@ test('the orders: each m\u2019s h, the errors at b and the observed orders, to t
       assert.deepEqual(row.orderTexts, expected.orders, `${which}: the orders`);
     });
   });
+});
+
+// The exact values' working precision is sized by the bit length of
+// differences that are often negative (x^2 - a^2 below 0): a number's bit
+// length is that of its magnitude, counted here by its binary digits.
+test('the bit length of a number, negative or not, is the count of its magnitude\u2019s binary digits', () => {
+  assert.equal(bitLength(0n), 0);
+  for (const magnitude of [1n, 2n, 3n, 5n, 8n, 15n, 16n, 255n, 256n, (1n << 64n) - 1n, 1n << 64n, 10n ** 50n, 3n << 200n]) {
+    const digits = magnitude.toString(2).length;
+    assert.equal(bitLength(magnitude), digits, String(magnitude));
+    assert.equal(bitLength(-magnitude), digits, String(-magnitude));
+  }
 });

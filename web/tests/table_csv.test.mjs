@@ -116,12 +116,14 @@ test('the CSV of a table cut by a failure, of one row, and of infinite values', 
 
 // Every row's node, exact value and errors against the model: the march of
 // the exact value from node to node, through 0, with long steps (each
-// computed whole), down to tiny values, a negative y0.
+// computed whole), down to tiny values, a negative y0, a y0 of 0 (whose
+// exact solution is 0 everywhere).
 test('each row\u2019s node, exact value and errors are the model\u2019s', async () => {
   for (const { a, b, y0, m } of [
     { a: '0', b: '1', y0: '1', m: 4 }, { a: '0', b: '0.3333', y0: '1', m: 10 }, { a: '1', b: '0', y0: '-2.5', m: 4 },
     { a: '-5', b: '5', y0: '1', m: 200 }, { a: '0', b: '100', y0: '1', m: 20 }, { a: '30', b: '0', y0: '1', m: 60 },
-    { a: '0', b: '2', y0: '1e13', m: 8 }, { a: '0', b: '1', y0: '2e36', m: 4 },
+    { a: '0', b: '2', y0: '1e13', m: 8 }, { a: '0', b: '1', y0: '2e36', m: 4 }, { a: '-1', b: '2', y0: '0', m: 3 },
+    { a: '0.5', b: '0', y0: '-0', m: 2 },
   ]) {
     const input = `${a}\n${b}\n${y0}\n${m}\nN\n`;
     const { lines } = await csvOf(input, 1 << 20);
