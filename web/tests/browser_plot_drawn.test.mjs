@@ -108,6 +108,11 @@ const kCases = [
   { name: 'negative values', answers: ['-1', '2', '-3', '6', 'N'], x: 'x', y: 'y', unit: 0 },
   // Ticks from -0.3 by 0.1, whose sum at 0 is not quite 0.
   { name: 'x from -0.35 to 0.2, through 0', answers: ['-0.35', '0.2', '1', '11', 'N'], x: 'x', y: 'y', unit: 0 },
+  // A second table redraws the plot: with axes of its own, or on the same axes.
+  { name: 'a step of 0 after a table on x', before: ['0', '1', '1', '4', 'Y'], answers: ['2', '2', '1', '5', 'N'],
+    x: 'step', y: 'y', unit: 0, xs: [0, 5], values: [1 - 1e-6, 1 + 1e-6] },
+  { name: 'values near 1 after values near 10^4900', before: ['0', '1', '1e4900', '4', 'Y'], answers: ['0', '1', '1', '4', 'N'], x: 'x', y: 'y', unit: 0 },
+  { name: 'negative values after positive ones, on the same axes', before: ['0', '1', '1', '4', 'Y'], answers: ['-1', '2', '-3', '6', 'N'], x: 'x', y: 'y', unit: 0 },
 ];
 
 // A number's text (1.5, 1.5E+4900, 1e4900) in units of 10^unit.
@@ -123,10 +128,10 @@ function nativeValues(answers, unit) {
   return rows.flatMap((parts) => parts.slice(2, 5).map((text) => inUnit(text, unit)));
 }
 
-for (const { name, answers, x, y, unit, xs, values } of kCases) {
+for (const { name, before = [], answers, x, y, unit, xs, values } of kCases) {
   test(`the plot\u2019s axes as drawn: ${name}`, async () => {
     const page = await openPage(session.browser, session.address, { initScript: recordPlotCanvas });
-    await typeInTerminal(page, answers);
+    await typeInTerminal(page, [...before, ...answers]);
     const { calls, area, canvas } = await drawnPlot(page);
     const texts = calls.filter((call) => call.op === 'text');
     const names = texts.filter((text) => text.font.startsWith('bold'));
@@ -185,15 +190,44 @@ test('the plot marks each method\u2019s points on tables of up to 40 rows, and n
 });
 
 // The plot's size for its container's width, on a desktop, a phone and a
-// window narrower than the plot can be.
-test('the plot is 0.7 of its width high, from 220 to 480 pixels, and at least 200 wide', async () => {
-  for (const [device, options] of [['a desktop', kDesktop], ['a phone', kPhone], ['a narrow window', { viewport: { width: 200, height: 700 } }]]) {
+// window narrower than the plot can be, and again when the window is made
+// narrower or wider.
+test('the plot is 0.7 of its width high, from 220 to 480 pixels, and at least 200 wide, as the window changes too', async () => {
+  for (const [device, options, resized] of [['a desktop', kDesktop, kPhone.viewport], ['a phone', kPhone, kDesktop.viewport],
+    ['a narrow window', { viewport: { width: 200, height: 700 } }, null]]) {
     const page = await openPage(session.browser, session.address, { ...options, initScript: recordPlotCanvas });
     await typeInTerminal(page, ['0', '1', '1', '4', 'N']);
-    const { canvas, container } = await drawnPlot(page);
-    const width = Math.max(container, 200);
-    assert.equal(canvas.width, width, `${device}: ${container} px for the plot`);
-    assert.equal(canvas.height, Math.round(Math.min(Math.max(width * 0.7, 220), 480)), `${device}: ${canvas.width} px wide`);
+    for (const viewport of resized ? [null, resized] : [null]) {
+      if (viewport !== null) {
+        await page.setViewportSize(viewport);
+        // The plot follows its container.
+        await page.waitForFunction(() => {
+          const plot = document.querySelector('#plot');
+          return plot.querySelector('canvas').clientWidth === Math.max(plot.clientWidth, 200);
+        }, null, { timeout: 5000 });
+      }
+      const { canvas, container } = await drawnPlot(page);
+      const at = `${device}${viewport ? `, then ${viewport.width} px wide` : ''}`;
+      const width = Math.max(container, 200);
+      assert.equal(canvas.width, width, `${at}: ${container} px for the plot`);
+      assert.equal(canvas.height, Math.round(Math.min(Math.max(width * 0.7, 220), 480)), `${at}: ${canvas.width} px wide`);
+    }
     await page.close();
   }
+});
+
+// The axes' names in the page's other language: the step's name is the
+// one that differs.
+test('the plot names its axes again in the other language', async () => {
+  const page = await openPage(session.browser, session.address, { initScript: recordPlotCanvas });
+  await typeInTerminal(page, ['2', '2', '1', '5', 'N']);
+  const names = async () => (await drawnPlot(page)).calls.filter((call) => call.op === 'text' && call.font.startsWith('bold')).map((call) => call.text);
+  assert.deepEqual(await names(), ['step', 'y']);
+  await page.click('#language');
+  await page.waitForFunction(() => document.documentElement.lang === 'ru');
+  assert.deepEqual(await names(), ['\u0448\u0430\u0433', 'y']);
+  await page.click('#language');
+  await page.waitForFunction(() => document.documentElement.lang === 'en');
+  assert.deepEqual(await names(), ['step', 'y']);
+  await page.close();
 });
