@@ -108,6 +108,12 @@ const kCases = [
   { name: 'negative values', answers: ['-1', '2', '-3', '6', 'N'], x: 'x', y: 'y', unit: 0 },
   // Ticks from -0.3 by 0.1, whose sum at 0 is not quite 0.
   { name: 'x from -0.35 to 0.2, through 0', answers: ['-0.35', '0.2', '1', '11', 'N'], x: 'x', y: 'y', unit: 0 },
+  // One row (m < 0): its x spans 10^-9 of its own size, and so do values
+  // counted in a power of ten; fixed-point values span the cells' 2·10^-6.
+  { name: 'one row at x = 2, of 10^40', answers: ['2', '3', '1e40', '-5', 'N'], x: 'x', y: 'y, ×10⁴⁰', unit: 40,
+    xs: [2 - 1e-9, 2 + 1e-9], values: [1 - 0.5e-9, 1 + 0.5e-9] },
+  { name: 'one row at x = 0.01', answers: ['0.01', '3', '1', '-5', 'N'], x: 'x', y: 'y', unit: 0,
+    xs: [0.01 - 0.5e-11, 0.01 + 0.5e-11], values: [1 - 1e-6, 1 + 1e-6] },
   // A second table redraws the plot: with axes of its own, or on the same axes.
   { name: 'a step of 0 after a table on x', before: ['0', '1', '1', '4', 'Y'], answers: ['2', '2', '1', '5', 'N'],
     x: 'step', y: 'y', unit: 0, xs: [0, 5], values: [1 - 1e-6, 1 + 1e-6] },
