@@ -3,7 +3,9 @@
 // from below 10^-4, p the power of that value's leading digit, a cell's
 // mantissa included (5.000E+0040 is in units of 10^40, not 10^39).  The
 // tables have one row at x = +Inf, where no exact solution is drawn, so
-// that the cells alone choose the axis.
+// that the cells alone choose the axis.  And the first and the last row
+// are drawn with their own cells where they are neither the least nor the
+// greatest of their run of rows.
 //
 //   ODECOMPARE_NATIVE=build/odecompare node --test web/tests/
 import assert from 'node:assert/strict';
@@ -43,5 +45,27 @@ test('the y axis\u2019s power of ten at its edges, from the cells\u2019 leading 
       assert.ok(Math.abs(y - drawn) <= Math.abs(drawn) * 1e-12, `y0 = ${y0}, method ${k}: ${y} for ${drawn}`);
     }
     assert.deepEqual(model.series[3].filter((v) => v !== null), [], `y0 = ${y0}: no exact solution`);
+  }
+});
+
+// Runs of 16 rows (at most 4 of 41 rows); x = 0, where y is least, falls
+// inside the first run (a = -0.1875) or the last (a = -2.3125), so that
+// the row at that end is neither least nor greatest in its run.
+test('the first and the last row are drawn with their own cells, every method at its place', () => {
+  for (const a of ['-0.1875', '-2.3125']) {
+    const answers = [a, String(Number(a) + 2.5), '1', '40', 'N'];
+    const input = Buffer.from(answers.map((answer) => `${answer}\n`).join(''));
+    const output = spawnSync(native, { input, env: { ...process.env, LC_ALL: 'C.UTF-8' } }).stdout;
+    const reader = createTableReader(4);
+    reader.feed(output);
+    const table = reader.table();
+    assert.equal(table.bucketSize, 16, a);
+    const model = plotModel(table, problemsRead(input, true)[table.index]);
+    assert.equal(model.yAxis.power, 0, a);
+    for (const [row, x] of [[table.first, Number(a)], [table.last, Number(a) + 2.5]]) {
+      const i = model.xs.findIndex((v) => Math.abs(v - x) < 1e-12);
+      assert.ok(i >= 0, `a = ${a}: x = ${x} drawn`);
+      assert.deepEqual([0, 1, 2].map((k) => model.series[k][i]), row.texts.slice(1).map(Number), `a = ${a}, x = ${row.texts[0]}`);
+    }
   }
 });
