@@ -1,6 +1,7 @@
 // A child's run at the edges of what the study keeps and allows: the last
-// 4 KiB of a long standard error, and a time limit of a single millisecond
-// or one that passes while the child still writes.
+// 4 KiB of a long standard error, a time limit of a single millisecond or
+// one that passes while the child still writes, and an input that the child
+// left unread when it ended.
 #include <signal.h>
 
 #include <chrono>
@@ -52,6 +53,25 @@ TEST(ChildLimits, PastItsLimitAChildIsKilledAtOnce) {
         EXPECT_EQ(outcome.signal, SIGKILL);
         EXPECT_EQ(outcome.exitStatus, -1);
     }
+}
+
+// Once the child has ended, its standard input is closed: a process that it
+// left behind, holding that pipe, reads what had been sent by then (no more
+// than the pipe holds) and is sent nothing more.
+TEST(ChildLimits, NothingMoreIsSentOnceTheChildHasEnded) {
+    std::string input(1024 * 1024, '\0');
+    for (std::size_t at = 0; at < input.size(); ++at) input[at] = static_cast<char>('a' + at * 11 % 26);
+    study::ChildRun run;
+    run.arguments = {"/bin/sh", "-c", "exec 3<&0\n(sleep 0.6; exec cat <&3) &\nexit 0"};
+    run.input = input;
+    std::string output;
+    const study::ChildOutcome outcome = study::RunChild(run, [&output](std::string_view bytes) {
+        output.append(bytes);
+        return true;
+    });
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_LT(output.size(), input.size() / 4);
+    EXPECT_TRUE(output == input.substr(0, output.size()));
 }
 
 }  // namespace
