@@ -3,7 +3,8 @@
 // report, which the page shows in red, apart from the dialogue); the
 // question is shown before the worker says it waits for its answer; lines
 // typed ahead, more than one read takes, are the next answers, without a
-// wait; a run that ends is no crash.
+// wait; a run that ends is no crash; a page that shows nothing for a while
+// holds the program after 4 MiB, as a console does.
 //
 //   ODECOMPARE_SITE=build-web/site ODECOMPARE_NATIVE=build/odecompare node --test web/tests/
 import assert from 'node:assert/strict';
@@ -19,7 +20,7 @@ const mask = (text) => text.replace(/ at [0-9A-F]{8}\./, ' at ????????.');
 
 // The native program's {status, stdout, stderr (masked)} for these answers.
 function nativeRun(answers) {
-  const result = spawnSync(native, { input: answers, env: { ...process.env, LC_ALL: 'C.UTF-8' } });
+  const result = spawnSync(native, { input: answers, maxBuffer: 1 << 26, env: { ...process.env, LC_ALL: 'C.UTF-8' } });
   return { status: result.status, stdout: result.stdout.toString('utf8'), stderr: mask(result.stderr.toString('utf8')) };
 }
 
@@ -27,10 +28,12 @@ function nativeRun(answers) {
 // `typedAhead`: every answer is sent at the start, one message a line, and
 // the end of input only if the worker waits; otherwise each line when the
 // worker waits.  Every output is acknowledged
-// as shown.  Resolves, a turn after the exit, to {status, stdout, stderr,
+// as shown, at once, or with `holding`, only once the worker has posted
+// nothing for that many ms (each time for all posted so far).  Resolves, a turn after the exit, to {status, stdout, stderr,
 // pieces (the stream of each piece), shownAtWaits (the stdout bytes the
-// page had at each wait), messages (every type, in order)}.
-function runWorker(answers, typedAhead) {
+// page had at each wait), messages (every type, in order), mostNotShown
+// (the most bytes posted and not yet acknowledged)}.
+function runWorker(answers, typedAhead, holding = 0) {
   return new Promise((resolve, reject) => {
     const lines = answers.split(/(?<=\n)/).map((line) => new TextEncoder().encode(line));
     const streams = { 1: [], 2: [] };
@@ -38,6 +41,9 @@ function runWorker(answers, typedAhead) {
     const shownAtWaits = [];
     const messages = [];
     let status = null;
+    let notShown = 0;
+    let mostNotShown = 0;
+    let quiet = null;
     const timer = setTimeout(() => reject(new Error(`no end in 20 s: ${messages.join(' ')}`)), 20000);
     const stdout = () => Buffer.concat(streams[1]).toString('utf8');
     const context = {
@@ -61,7 +67,17 @@ function runWorker(answers, typedAhead) {
           pieces.push(stream);
           count += bytes.length;
         }
-        toWorker({ type: 'shown', count });
+        if (holding === 0) {
+          toWorker({ type: 'shown', count });
+        } else {
+          notShown += count;
+          mostNotShown = Math.max(mostNotShown, notShown);
+          clearTimeout(quiet);
+          quiet = setTimeout(() => {
+            toWorker({ type: 'shown', count: notShown });
+            notShown = 0;
+          }, holding);
+        }
       } else if (message.type === 'waiting') {
         shownAtWaits.push(stdout());
         const line = typedAhead ? null : lines.shift();
@@ -70,7 +86,7 @@ function runWorker(answers, typedAhead) {
         status = message.status;
         setTimeout(() => {
           clearTimeout(timer);
-          resolve({ status, stdout: stdout(), stderr: mask(Buffer.concat(streams[2]).toString('utf8')), pieces, shownAtWaits, messages });
+          resolve({ status, stdout: stdout(), stderr: mask(Buffer.concat(streams[2]).toString('utf8')), pieces, shownAtWaits, messages, mostNotShown });
         }, 20);
       }
     }
@@ -118,4 +134,18 @@ test('lines typed ahead, more than a read takes, are the next answers without a 
     assert.deepEqual({ status: actual.status, stdout: actual.stdout, stderr: actual.stderr }, expected, at);
     assert.deepEqual(actual.messages.filter((type) => type === 'waiting' || type === 'crash'), [], at);
   }
+});
+
+test('a page that shows nothing for a while is posted 4 MiB and a piece at most, then the rest', async (t) => {
+  if (!present()) {
+    t.skip(`no ${site} or no ${native}`);
+    return;
+  }
+  const answers = '0\n1\n1\n150000\nN\n';  // some 18 MB of table
+  const expected = nativeRun(answers);
+  assert.ok(expected.stdout.length > 8 * 1024 * 1024, 'more than the worker posts unshown');
+  const actual = await runWorker(answers, true, 200);
+  assert.deepEqual({ status: actual.status, stdout: actual.stdout, stderr: actual.stderr }, expected);
+  assert.ok(actual.mostNotShown <= 4 * 1024 * 1024 + 64 * 1024, `${actual.mostNotShown} bytes posted unshown`);
+  assert.ok(actual.mostNotShown > 2 * 1024 * 1024, `${actual.mostNotShown} bytes posted unshown: the worker is held only past 4 MiB`);
 });
