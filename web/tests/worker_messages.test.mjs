@@ -27,12 +27,12 @@ function nativeRun(answers) {
 // A run of the worker in a context of its own with a worker's globals.
 // `typedAhead`: every answer is sent at the start, one message a line, and
 // the end of input only if the worker waits; otherwise each line when the
-// worker waits.  Every output is acknowledged
-// as shown, at once, or with `holding`, only once the worker has posted
-// nothing for that many ms (each time for all posted so far).  Resolves, a turn after the exit, to {status, stdout, stderr,
-// pieces (the stream of each piece), shownAtWaits (the stdout bytes the
-// page had at each wait), messages (every type, in order), mostNotShown
-// (the most bytes posted and not yet acknowledged)}.
+// worker waits.  Every output is acknowledged as shown: at once, or, with
+// `holding`, only once the worker has posted nothing for that many ms (then
+// all posted so far).  Resolves, a turn after the exit, to {status, stdout,
+// stderr, pieces (the stream of each piece), shownAtWaits (the stdout
+// bytes the page had at each wait), messages (every type, in order),
+// mostNotShown (the most bytes posted and not yet acknowledged)}.
 function runWorker(answers, typedAhead, holding = 0) {
   return new Promise((resolve, reject) => {
     const lines = answers.split(/(?<=\n)/).map((line) => new TextEncoder().encode(line));
