@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "study/tests/plot_scripts.h"
 #include "study/tests/run_study.h"
 
 namespace {
@@ -33,13 +34,7 @@ TEST(GnuplotLocale, NoWarningWhereTheLocaleLacksTheDegreeSign) {
         GTEST_SKIP() << "no locale could be made here (localedef, package locales)";
     }
     for (const std::string& entry : study_test::LangEnvironment(kLocale)) environment.push_back(entry);
-    const study_test::StudyRun run = study_test::RunStudyProgram(
-        {"--terminal-plot", "--program", study_test::OdecomparePath(), "0", "1", "1", "4", "8"}, environment);
-    EXPECT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(run.error, "");
-    const std::vector<study_test::TextPicture> pictures = study_test::PicturesAtTheEnd(study_test::Lines(run.output), 32);
-    ASSERT_EQ(pictures.size(), 2u) << run.output;
-    for (const study_test::TextPicture& picture : pictures) EXPECT_FALSE(picture.rows.empty());
+    study_test::ExpectTextPicturesWithNoWarning(environment);
 }
 
 }  // namespace

@@ -12,23 +12,13 @@
 
 #include "study/plots.h"
 #include "study/report.h"
+#include "study/tests/plot_scripts.h"
 #include "study/tests/run_study.h"
 
 namespace {
 
-study::StudyResult StudyOf(const std::vector<std::string>& words, study::StudyRequest& request) {
-    std::string problem;
-    EXPECT_TRUE(study::ParseCommandLine(words, request, problem)) << problem;
-    study::StudyResult result;
-    EXPECT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
-    return result;
-}
-
-std::string ScriptOf(const study::StudyRequest& request, const study::StudyResult& result, study::PictureKind kind) {
-    study::PictureSetup setup;
-    setup.kind = kind;
-    return study::GnuplotScript(request, result, setup);
-}
+using study_test::ScriptOf;
+using study_test::StudyOf;
 
 // The rows of a data block "$name << EOD ... EOD", each split at its blanks.
 std::vector<std::vector<std::string>> Rows(const std::string& script, const std::string& name) {
@@ -180,21 +170,12 @@ TEST(PlotEdges, TheSolutionsAxisHoldsEveryValueOfTheTable) {
 // The smallest normal double is an error that a log axis can show.
 TEST(PlotEdges, TheSmallestNormalDoubleIsStillDrawn) {
     study::StudyRequest request;
-    std::string problem;
-    ASSERT_TRUE(study::ParseCommandLine({"0", "2", "1", "1", "2"}, request, problem)) << problem;
-    study::StudyResult result;
-    for (const int m : request.stepCounts) {
-        study::Refinement refinement;
-        refinement.m = m;
-        refinement.h = (request.bValue - request.aValue) / m;
-        for (study::MethodError& error : refinement.errors) {
-            error.measured = true;
-            error.error = m == 1 ? 1 : DBL_MIN;
-            error.threshold = 5e-5L;
-            error.belowTable = error.error < error.threshold;
-        }
-        result.refinements.push_back(refinement);
-    }
+    const study::StudyResult result = study_test::MadeUpStudy({"0", "2", "1", "1", "2"}, request, [](int m, study::MethodError& error) {
+        error.measured = true;
+        error.error = m == 1 ? 1 : DBL_MIN;
+        error.threshold = 5e-5L;
+        error.belowTable = error.error < error.threshold;
+    });
     const auto errors = Rows(ScriptOf(request, result, study::PictureKind::Png), "$errors");
     ASSERT_EQ(errors.size(), 2u);
     ASSERT_EQ(errors[1].size(), 8u);
@@ -207,27 +188,28 @@ TEST(PlotEdges, TheSmallestNormalDoubleIsStillDrawn) {
 // An error that was not measured is no point, whatever its value says.
 TEST(PlotEdges, AnErrorNotMeasuredIsNotDrawn) {
     study::StudyRequest request;
-    std::string problem;
-    ASSERT_TRUE(study::ParseCommandLine({"0", "2", "1", "1", "2"}, request, problem)) << problem;
-    study::StudyResult result;
-    for (const int m : request.stepCounts) {
-        study::Refinement refinement;
-        refinement.m = m;
-        refinement.h = (request.bValue - request.aValue) / m;
-        for (study::MethodError& error : refinement.errors) {
-            error.measured = m == 1;
-            error.error = m == 1 ? 0.5L : 1e-3L;
-            error.threshold = 5e-5L;
-        }
-        result.refinements.push_back(refinement);
-    }
-    const auto errors = Rows(ScriptOf(request, result, study::PictureKind::Png), "$errors");
+    const study::StudyResult result = study_test::MadeUpStudy({"0", "2", "1", "1", "2"}, request, [](int m, study::MethodError& error) {
+        error.measured = m == 1;
+        error.error = m == 1 ? 0.5L : 1e-3L;
+        error.threshold = 5e-5L;
+    });
+    const std::string script = ScriptOf(request, result, study::PictureKind::Png);
+    const auto errors = Rows(script, "$errors");
     ASSERT_EQ(errors.size(), 2u);
     for (std::size_t column = 1; column < 8; ++column) {
         ASSERT_EQ(errors[1].size(), 8u);
         EXPECT_EQ(errors[1][column], "NaN") << column;
     }
     EXPECT_EQ(errors[0][1], "0.5");
+    // Nor does a step with nothing measured reach the errors' axis, which
+    // spans the error 0.5 and the table's limit 5e-5 alone.
+    const auto ranges = RangeTexts(script, "y");
+    ASSERT_EQ(ranges.size(), 2u) << script;
+    ASSERT_TRUE(IsNumber(ranges[1].first) && IsNumber(ranges[1].second)) << ranges[1].first << ":" << ranges[1].second;
+    EXPECT_GT(std::stold(ranges[1].first), 5e-7L);
+    EXPECT_LT(std::stold(ranges[1].first), 5e-5L);
+    EXPECT_GT(std::stold(ranges[1].second), 0.5L);
+    EXPECT_LT(std::stold(ranges[1].second), 50.0L);
 }
 
 // The exact solution is the black, wider line in the PNG and the SVG, a

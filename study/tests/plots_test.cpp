@@ -14,9 +14,12 @@
 
 #include "study/plots.h"
 #include "study/report.h"
+#include "study/tests/plot_scripts.h"
 #include "study/tests/run_study.h"
 
 namespace {
+
+using study_test::StudyOf;
 
 struct Range {
     long double low = 0, high = 0;
@@ -240,19 +243,13 @@ TEST(Plots, ReferenceLinesHaveTheMethodsSlopes) {
     }
 }
 
-study::StudyResult StudyOf(const std::vector<std::string>& words, study::StudyRequest& request) {
-    std::string problem;
-    EXPECT_TRUE(study::ParseCommandLine(words, request, problem)) << problem;
-    study::StudyResult result;
-    EXPECT_TRUE(study::RunStudy(request, study_test::OdecomparePath(), result, problem)) << problem;
-    return result;
-}
-
 // The solution's axes reach a little past the data on each side, a few
 // hundredths of its span: also where the values hardly change.
 TEST(Plots, SolutionAxesHaveAMarginOfAFewHundredthsOfTheSpan) {
     for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"0", "2", "1", "8"}, std::vector<std::string>{"0", "0.1", "1000", "8"}}) {
+         {std::vector<std::string>{"0", "2", "1", "8"}, std::vector<std::string>{"0", "0.1", "1000", "8"},
+          // An interval away from 0: a share of the span, not of b.
+          std::vector<std::string>{"1", "2", "1", "8"}}) {
         SCOPED_TRACE(words[1] + " " + words[2]);
         study::StudyRequest request;
         const study::StudyResult result = StudyOf(words, request);
@@ -498,23 +495,14 @@ TEST(Plots, TheTablesLimitIsDrawnWhereAnErrorIsMeasured) {
 // included; only beyond it are they gaps.
 TEST(Plots, TheLargestDoubleIsStillDrawn) {
     study::StudyRequest request;
-    std::string problem;
     // b rounds to DBL_MAX itself as an 80-bit real.
-    ASSERT_TRUE(study::ParseCommandLine({"0", "1.7976931348623157081452742373170435679807e308", "1", "1", "2"}, request, problem))
-        << problem;
-    ASSERT_EQ(request.bValue, static_cast<long double>(DBL_MAX));
-    study::StudyResult result;
-    for (const int m : request.stepCounts) {
-        study::Refinement refinement;
-        refinement.m = m;
-        refinement.h = (request.bValue - request.aValue) / m;
-        for (study::MethodError& error : refinement.errors) {
+    const study::StudyResult result = study_test::MadeUpStudy(
+        {"0", "1.7976931348623157081452742373170435679807e308", "1", "1", "2"}, request, [](int m, study::MethodError& error) {
             error.measured = true;
             error.error = m == 1 ? DBL_MAX : 1;
             error.threshold = 5e-5L;
-        }
-        result.refinements.push_back(refinement);
-    }
+        });
+    ASSERT_EQ(request.bValue, static_cast<long double>(DBL_MAX));
     study::PictureSetup png;
     png.kind = study::PictureKind::Png;
     const std::string script = study::GnuplotScript(request, result, png);
