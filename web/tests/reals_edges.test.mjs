@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { compareMagnitude, decimalOfReal, eText, gText, lnOf } from '../decimal_text.js';
-import { abscissaText, cellDecimal, cellText, distance } from '../exact.js';
+import { abscissaText, cellDecimal, cellText, distance, exactSolution } from '../exact.js';
 import {
   add, advance, divide, infinity, multiply, parseInteger, parseReal, RealFault, scaleByPowerOfTen, subtract,
   toNumber, zero,
@@ -133,7 +133,7 @@ test('reals: integer answers, decimal within 32 bits, hexadecimal after each pre
     ['$7fffffff', 2147483647], ['-$1', -1], ['$000000001', 1], ['$100000000', null], ['$', null], ['0x', null],
     ['-x', null], ['$1g', null], ['$-1', null], ['12a', null], ['1.0', null], ['', null], ['-', null], ['+', null],
     ['0x0', 0], ['00x1', null], ['$ 1', null], ['x', null], ['0', 0], ['09', 9], ['$09', 9], ['0b1', null],
-    ['$@', null], ['$`', null], ['$/', null], ['$:', null],
+    ['$@', null], ['$`', null], ['$/', null], ['$:', null], ['7x1F', null], ['1X5', null], ['-9x1', null],
   ]) {
     assert.equal(parseInteger(bytes(token)), value, `"${token}"`);
   }
@@ -178,6 +178,50 @@ test('reals: the abscissa after many additions of h is the one of each addition 
   cases.forEach(([name, x, h, steps], i) => {
     assertSameReal(outcome(() => advance(x, h, steps)), expected[i], `${name}, ${steps} steps`);
   });
+  // The most steps a table has, where h is finer than x's last unit: each
+  // sum rounds to the same multiple of that unit, so the n-th is x + n
+  // times it (or x itself, where h rounds away), as far as the binade goes.
+  const n = 2147483647n;
+  for (const [name, x, h, wanted] of [
+    ['2^70 by 96, each sum rounded up to 2^70 + 128 k', real(false, 1, 70), h70(96), real(false, (1n << 63n) + n, 7)],
+    ['2^70 by 160, each sum rounded down to 2^70 + 128 k', real(false, 1, 70), h70(160), real(false, (1n << 63n) + n, 7)],
+    ['2^70 by 64, a tie each time, to the even 2^70', real(false, 1, 70), h70(64), real(false, 1, 70)],
+    ['-2^71 + 2^40 by -96', real(true, (1n << 64n) - (1n << 33n), 7), real(true, 96, 0), real(true, (1n << 64n) - (1n << 33n) + n, 7)],
+    ['1.5 by 3 * 2^-65, each sum 2^-63 more', real(false, 3, -1), real(false, 3, -65), real(false, (3n << 62n) + n, -63)],
+    ['1 by 2^-70: 1 throughout', named['1'], real(false, 1, -70), named['1']],
+  ]) {
+    assertSameReal(advance(x, h, Number(n)), { neg: wanted.neg, inf: false, mant: wanted.mant.toString(), exp: wanted.exp },
+      `${name}, ${n} steps`);
+  }
+});
+
+// Where x = a or -a the exact solution is y0 itself: its 45 digits are
+// y0's exact decimal, which these have in fewer.
+test('the exact solution at x = a and x = -a: y0 itself, to its 45 digits, with its sign', () => {
+  const values = [
+    ['1', real(false, 1, 0)], ['10', real(false, 10, 0)], ['100', real(false, 100, 0)], ['1000', real(false, 1000, 0)],
+    ['-3', real(true, 3, 0)], ['1.5', real(false, 3, -1)], ['0.0078125', real(false, 1, -7)], ['2^-20', real(false, 1, -20)],
+    ['10^20', real(false, 10n ** 20n, 0)], ['9.5', real(false, 19, -1)], ['99', real(false, 99, 0)], ['2^64 - 1', real(false, (1n << 64n) - 1n, 0)],
+    ['-2^100', real(true, 1, 100)], ['2^-60', real(false, 1, -60)], ['999', real(false, 999, 0)], ['1e6', real(false, 1000000, 0)],
+  ];
+  for (const [name, y0] of values) {
+    const exact = decimalOfReal(y0);
+    for (const [aName, a] of [['3', real(false, 3, 0)], ['-0.25', real(true, 1, -2)], ['0', zero()], ['2^40', real(false, 1, 40)]]) {
+      for (const x of [a, { ...a, neg: !a.neg }]) {
+        const y = exactSolution(a, y0, x);
+        const what = `y0 = ${name}, a = ${aName}, x = ${x.neg ? '-' : ''}|a|`;
+        assert.equal(y.digits.toString().length, 45, `${what}: ${y.digits}`);
+        assert.equal(y.neg, y0.neg, what);
+        assert.equal(compareMagnitude(y, exact), 0, `${what}: ${decimalText(y)}`);
+      }
+    }
+  }
+  // An infinite y0 gives an infinite value, a zero one a zero, each with its sign.
+  for (const neg of [false, true]) {
+    assert.deepEqual(exactSolution(real(false, 1, 0), infinity(neg), real(false, 2, 0)), { infinite: true, neg });
+    const y = exactSolution(real(false, 1, 0), zero(neg), real(false, 2, 0));
+    assert.deepEqual([y.neg, y.digits], [neg, 0n]);
+  }
 });
 
 test('reals: the nearest double of a value, and infinities beyond the doubles', () => {
@@ -281,7 +325,7 @@ test('decimal values: a cell\u2019s text read exactly, or refused', () => {
 test('decimal values: the distance of two and the order of their magnitudes, exactly', () => {
   const pairs = [
     ['1', '1'], ['1.5', '-1.5'], ['0', '2.25'], ['-2.25', '0'], ['0', '0'], ['1e100', '1'], ['1', '1e100'],
-    ['1e-100', '1'], ['1', '1e-100'], ['1e61', '1'], ['1', '1e61'], ['1e60', '1'], ['1e59', '3'], ['5', '4.999999'],
+    ['1e-100', '1'], ['1', '1e-100'], ['1e61', '1'], ['1', '1e61'], ['1e60', '1'], ['1', '1e60'], ['2.5', '1.5e60'], ['1e59', '3'], ['5', '4.999999'],
     ['-7.25', '-7.5'], ['10e-1', '1'], ['100e-2', '1.0'], ['123456789e-3', '123456.789000001'], ['9.99e5', '1e6'],
     ['2e-45', '-3e-46'], ['1.648721', '1.64872127070012814684865078831'],
   ];
