@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { compareMagnitude, decimalOfReal, eText, gText, lnOf } from '../decimal_text.js';
-import { abscissaText, cellDecimal, cellText, distance, exactSolution } from '../exact.js';
+import { abscissaText, cellDecimal, cellText, createExactMarch, distance, exactSolution } from '../exact.js';
 import {
   add, advance, divide, infinity, multiply, parseInteger, parseReal, RealFault, scaleByPowerOfTen, subtract,
   toNumber, zero,
@@ -359,4 +359,28 @@ test('decimal values: the natural logarithm of a magnitude of any size', () => {
     const v = decimalOf(text);
     assert.ok(Math.abs(lnOf(v) - ln) <= 1e-12 * Math.max(1, Math.abs(ln)), `ln ${text}: ${lnOf(v)} against ${ln}`);
   }
+});
+
+// The exact value marched from node to node along a long table, through 0
+// and back up: at every thousandth node and the last, 30 digits right.
+test('the exact value marched along 30000 nodes keeps 30 digits', () => {
+  const a = real(true, 5, 0);
+  const y0 = real(false, 3, -1);
+  const h = divide(real(false, 10, 0), real(false, 30000, 0));
+  const march = createExactMarch(a, y0);
+  let x = a;
+  const sampled = [];
+  for (let i = 0; i <= 30000; ++i) {
+    if (i > 0) x = add(x, h);
+    const y = march.at(x);
+    if (i % 1000 === 0) sampled.push({ x, y });
+  }
+  const expected = expectedFor(sampled.map(({ x }) => ({ op: 'exact', a, y0, x })));
+  sampled.forEach(({ x, y }, i) => {
+    const wanted = decimalOf(expected[i].replace('E', 'e').replace('e+', 'e'));
+    const low = y.exp10 < wanted.exp10 ? y.exp10 : wanted.exp10;
+    const at = (v) => v.digits * 10n ** (v.exp10 - low);
+    const gap = at(y) - at(wanted);
+    assert.ok((gap < 0n ? -gap : gap) * 10n ** 30n <= at(wanted), `node ${describe(x)}: ${decimalText(y)} against ${expected[i]}`);
+  });
 });

@@ -15,6 +15,7 @@ mant a decimal string; a result is a real, or {"fault": kind}.  Cases:
   {"op": "node", "x": real}                    a node as the page writes it beside the table
   {"op": "e", "value": str, "decimals": int}   C's %.<decimals>e of an exact decimal
   {"op": "g", "value": str, "precision": int}  C's %.<precision>g of an exact decimal
+  {"op": "exact", "a": real, "y0": real, "x": real}      y0 exp((x^2 - a^2) / 2) to 50 digits
 """
 
 import json
@@ -300,6 +301,16 @@ def c_g(value, precision):
         return sign + lead + "e" + exponent
 
 
+def exact(a, y0, x):
+    with localcontext() as ctx:
+        ctx.prec = 80
+        z = (x.value * x.value - a.value * a.value) / 2
+        e = (Decimal(z.numerator) / Decimal(z.denominator)).exp()
+        y = Decimal(y0.value.numerator) / Decimal(y0.value.denominator) * e
+        ctx.prec = 50
+        return str(+(-y if y0.neg else y))
+
+
 def run(case):
     op = case["op"]
     try:
@@ -325,6 +336,8 @@ def run(case):
             return c_e(case["value"], case["decimals"])
         if op == "g":
             return c_g(case["value"], case["precision"])
+        if op == "exact":
+            return exact(decode(case["a"]), decode(case["y0"]), decode(case["x"]))
     except Fault as fault:
         return {"fault": str(fault)}
     raise ValueError(op)
