@@ -361,12 +361,12 @@ test('decimal values: the natural logarithm of a magnitude of any size', () => {
   }
 });
 
-// The exact value marched from node to node along a long table, through 0
-// and back up: at every thousandth node and the last, 30 digits right.
+// The exact value marched from node to node along a long table, down by
+// 22 decades to x = 0 and up again: 30 digits right at every thousandth node.
 test('the exact value marched along 30000 nodes keeps 30 digits', () => {
-  const a = real(true, 5, 0);
+  const a = real(false, 10, 0);
   const y0 = real(false, 3, -1);
-  const h = divide(real(false, 10, 0), real(false, 30000, 0));
+  const h = divide(real(true, 12, 0), real(false, 30000, 0));
   const march = createExactMarch(a, y0);
   let x = a;
   const sampled = [];
