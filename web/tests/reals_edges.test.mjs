@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { compareMagnitude, decimalOfReal, eText, gText, lnOf } from '../decimal_text.js';
 import { abscissaText, cellDecimal, cellText, createExactMarch, distance, exactSolution } from '../exact.js';
 import {
-  add, advance, divide, infinity, multiply, parseInteger, parseReal, RealFault, scaleByPowerOfTen, subtract,
+  add, advance, divide, fromInteger, infinity, multiply, parseInteger, parseReal, RealFault, scaleByPowerOfTen, subtract,
   toNumber, zero,
 } from '../real80.js';
 
@@ -95,6 +95,17 @@ test('reals: every operation on every pair of edge values, rounded once to neare
   cases.forEach(({ op, x, y }, i) => {
     assertSameReal(outcome(() => operations[op](named[x], named[y])), expected[i], `${x} ${op} ${y}`);
   });
+});
+
+test('reals: an integer converted exactly, whatever its sign', () => {
+  for (const i of [0, 1, -1, 7, -7, 2147483647, -2147483648, 2 ** 53, -(2 ** 53)]) {
+    const v = fromInteger(i);
+    assert.equal(v.inf, false, String(i));
+    assert.equal(v.neg, i < 0, String(i));
+    assert.equal(v.mant * 2n ** BigInt(v.exp), BigInt(Math.abs(i)), String(i));
+  }
+  // m < 0 as the divisor of b - a: a quarter of -1 by -4.
+  assertSameReal(divide(fromInteger(1), fromInteger(-4)), { neg: true, inf: false, mant: '1', exp: -2 }, '1 / -4');
 });
 
 test('reals: scaling by powers of ten in its three rounded steps, to the ends of its range', () => {
@@ -375,6 +386,10 @@ test('the exact value marched along 30000 nodes keeps 30 digits', () => {
     const y = march.at(x);
     if (i % 1000 === 0) sampled.push({ x, y });
   }
+  // No value where a or y0 is infinite, nor at an infinite node.
+  assert.equal(createExactMarch(infinity(false), y0).at(real(false, 1, 0)), null, 'a = +Inf');
+  assert.equal(createExactMarch(a, infinity(true)).at(real(false, 1, 0)), null, 'y0 = -Inf');
+  assert.equal(createExactMarch(a, y0).at(infinity(false)), null, 'x = +Inf');
   const expected = expectedFor(sampled.map(({ x }) => ({ op: 'exact', a, y0, x })));
   sampled.forEach(({ x, y }, i) => {
     const wanted = decimalOf(expected[i].replace('E', 'e').replace('e+', 'e'));
