@@ -1,0 +1,171 @@
+// The page in a real browser (web/tests/browser_support.mjs), on what the
+// student is told and can press through a run's life, in English and in
+// Russian: the status while the program starts (its module held back),
+// waits, writes a table and ends; which of Stop, Run again and the field
+// can be used then and where the focus is; Escape once the field is shut;
+// a new run's clean terminal and log; the notes of Copy link and Save table
+// before there is a problem or a table, and the link of the problem read;
+// the names a screen reader is given in each language; and the screen
+// readers' log of a long run, which keeps its last lines only.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { kTexts } from '../texts.js';
+import { openPage, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd } from './browser_support.mjs';
+
+const session = useSiteInBrowser();
+
+const kLocales = [['en-US', 'en'], ['ru-RU', 'ru']];
+const kFirstPrompt = ['Введите граничные точки:', 'a = '];
+
+const statusIs = (page, text, which) => page.waitForFunction((wanted) => document.getElementById('status').textContent === wanted,
+  text, { timeout: 30000 }).catch(async () => assert.fail(`${which}: the status is ${JSON.stringify(
+  await page.textContent('#status'))}, not ${JSON.stringify(text)}`));
+
+const controls = (page) => page.evaluate(() => ({
+  stop: !document.getElementById('stop').disabled,
+  again: !document.getElementById('again').disabled,
+  field: !document.getElementById('answer').disabled,
+}));
+
+const focused = (page) => page.evaluate(() => {
+  const active = document.activeElement;
+  return active.classList.contains('xterm-helper-textarea') ? 'terminal' : active.id;
+});
+
+const logEntries = (page) => page.locator('#program-log p').allTextContents();
+
+// Waits until the program asks whether to go on, its question in the log.
+const questionAsked = (page, timeout = 30000) => page.waitForFunction(() => document.body.dataset.waiting === 'yes' &&
+  /\(Y\/N\) $/.test(document.querySelector('#program-log').lastElementChild?.textContent ?? ''), null, { timeout });
+
+test('a run\u2019s life: the status at each state, what can be pressed, the focus, and a new run afresh', async () => {
+  for (const [locale, language] of kLocales) {
+    const texts = kTexts[language];
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const page = await openPage(session.browser, session.address, {
+      locale,
+      route: ['**/odecompare.wasm', async (route) => {
+        await held;
+        await route.continue();
+      }],
+    });
+    // The module is not there yet: the program is starting, and can be stopped.
+    await statusIs(page, texts.starting, `${locale}, starting`);
+    assert.equal(await page.getAttribute('body', 'data-state'), 'running', locale);
+    assert.deepEqual(await controls(page), { stop: true, again: false, field: true }, `${locale}, starting`);
+    assert.equal(await focused(page), 'terminal', `${locale}, starting`);
+    release();
+    await waitForAnswer(page);
+    await statusIs(page, texts.waiting(), `${locale}, waiting`);
+    assert.deepEqual(await logEntries(page), kFirstPrompt, `${locale}: the first prompt in the log`);
+    // A table long enough to be written for a while.
+    await typeInTerminal(page, ['0', '1', '1', '3000000']);
+    await statusIs(page, texts.writing, `${locale}, writing`);
+    assert.equal(await page.getAttribute('body', 'data-waiting'), null, `${locale}: not waiting while it writes`);
+    assert.deepEqual(await controls(page), { stop: true, again: false, field: true }, `${locale}, writing`);
+    await page.keyboard.press('Control+C');
+    await waitForEnd(page);
+    await statusIs(page, `${texts.interrupted(130)} ${texts.runAgainHint}`, `${locale}, interrupted`);
+    assert.deepEqual(await controls(page), { stop: false, again: true, field: false }, `${locale}, ended`);
+    assert.equal(await focused(page), 'again', `${locale}: the focus on Run again at the end`);
+    // With the field shut, Escape leaves the terminal for the first button
+    // that can be pressed.
+    await page.focus('#terminal textarea');
+    await page.keyboard.press('Escape');
+    assert.equal(await focused(page), 'again', `${locale}: Escape after the end`);
+    // Run again: the terminal and the log start afresh, the focus in the terminal.
+    await page.click('#again');
+    await waitForAnswer(page);
+    await statusIs(page, texts.waiting(), `${locale}, waiting again`);
+    assert.deepEqual(await controls(page), { stop: true, again: false, field: true }, `${locale}, the new run`);
+    assert.equal(await focused(page), 'terminal', `${locale}: the focus in the new run`);
+    assert.deepEqual(await logEntries(page), kFirstPrompt, `${locale}: the new run's log`);
+    await page.waitForFunction((first) => {
+      const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')].map((row) => row.textContent.trimEnd())
+        .filter((row) => row !== '');
+      return rows.length === 2 && rows[0] === first;
+    }, kFirstPrompt[0], { timeout: 5000 }).catch(async () => assert.fail(`${locale}: the new run's screen:\n` +
+      (await page.locator('#terminal .xterm-rows > div').allTextContents()).join('\n')));
+    assert.equal(await page.getAttribute('body', 'data-exit-status'), null, `${locale}: no exit status in the new run`);
+    assert.deepEqual(page.problems, [], locale);
+    await page.close();
+  }
+});
+
+test('Copy link and Save table before a problem say there is none; the link holds the problem read', async () => {
+  const page = await openPage(session.browser, session.address);
+  await waitForAnswer(page);
+  const note = () => page.textContent('#save-status');
+  await page.click('#copy-link');
+  assert.equal(await note(), kTexts.en.linkNone);
+  await page.click('#save-table');
+  assert.equal(await note(), kTexts.en.csvNone);
+  // The other language: the note of the last press is gone, the next one in it.
+  await page.click('#language');
+  assert.equal(await note(), '', 'a note in the other language is not kept');
+  await page.click('#copy-link');
+  assert.equal(await note(), kTexts.ru.linkNone);
+  // The problem is read once m is: its link then, in the note.
+  await page.focus('#terminal textarea');
+  await typeInTerminal(page, ['0', '1', '1', '4']);
+  await questionAsked(page);
+  await page.click('#copy-link');
+  const link = `${session.address}#a=0&b=1&y0=1&m=4`;
+  await page.waitForFunction((before) => document.getElementById('save-status').textContent !== before, kTexts.ru.linkNone,
+    { timeout: 5000 }).catch(() => {});
+  assert.ok([kTexts.ru.linkCopied(link), kTexts.ru.linkShown(link)].includes(await note()), await note());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the names a screen reader is given, in each language and after the switch', async () => {
+  for (const [locale, language] of kLocales) {
+    const page = await openPage(session.browser, session.address, { locale });
+    await waitForAnswer(page);
+    for (const shown of [language, kTexts[language].otherLanguageCode]) {
+      const texts = kTexts[shown];
+      const which = `${locale}, shown in ${shown}`;
+      const names = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        title: document.title,
+        labels: [...document.querySelectorAll('[data-label]')].map((node) => [node.dataset.label, node.getAttribute('aria-label')]),
+        texts: [...document.querySelectorAll('[data-text]')].map((node) => [node.dataset.text, node.textContent]),
+        input: [document.querySelector('#terminal textarea').getAttribute('aria-label'), document.querySelector('#terminal textarea').lang],
+        button: [document.getElementById('language').textContent, document.getElementById('language').lang],
+      }));
+      assert.equal(names.lang, shown, which);
+      assert.equal(names.title, texts.title, which);
+      assert.ok(names.labels.length >= 5, `${which}: ${names.labels.length} labels`);
+      for (const [key, label] of names.labels) assert.equal(label, texts[key], `${which}: the label ${key}`);
+      assert.ok(names.texts.length >= 10, `${which}: ${names.texts.length} texts`);
+      for (const [key, content] of names.texts) assert.equal(content, texts[key], `${which}: the text ${key}`);
+      assert.deepEqual(names.input, [texts.terminalInput, shown], `${which}: the terminal's input`);
+      assert.deepEqual(names.button, [texts.otherLanguage, texts.otherLanguageCode], `${which}: the switch`);
+      if (shown === language) await page.click('#language');
+    }
+    assert.deepEqual(page.problems, [], locale);
+    await page.close();
+  }
+});
+
+test('the screen readers\u2019 log of a long table keeps its last lines, a couple of thousand', async () => {
+  const page = await openPage(session.browser, session.address);
+  // 5 header lines, then a row and a separator for each of 5001 nodes.
+  await typeInTerminal(page, ['0', '1', '1', '5000']);
+  await questionAsked(page, 60000);
+  const lines = (await logEntries(page)).flatMap((entry) => entry.split('\n'));
+  assert.ok(lines.length <= 2000 && lines.length >= 1000, `${lines.length} lines kept`);
+  // They are the run's last lines, in order: the table's end, then the question.
+  assert.match(lines.at(-1), /\(Y\/N\) $/);
+  assert.match(lines.at(-3), /^\| 1\.000 \|/);
+  const rows = lines.filter((line) => /^\| \d\.\d{3} \|/.test(line)).map((line) => Number(line.slice(2, 7)));
+  assert.ok(rows.length >= 400, `${rows.length} rows`);
+  rows.forEach((x, i) => i > 0 && assert.ok(x >= rows[i - 1], `the rows in order: ${rows[i - 1]} then ${x}`));
+  assert.ok(!lines.includes('Введите граничные точки:'), 'the dialogue\u2019s start is no longer kept');
+  await page.keyboard.type('N');
+  await page.keyboard.press('Enter');
+  await waitForEnd(page);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
