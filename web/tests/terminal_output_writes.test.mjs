@@ -64,6 +64,7 @@ test('of the lines that wait, the last keptLines() reach the terminal, in any pi
   for (const { kept, sizes } of [
     { kept: 40, sizes: [1] }, { kept: 40, sizes: [2, 1, 5] }, { kept: 25, sizes: [7, 64, 3, 200] },
     { kept: 100, sizes: [4096] }, { kept: 7, sizes: [13, 1, 1, 29] }, { kept: 3, sizes: [1000] },
+    { kept: 5000, sizes: [40000, 7] },  // pieces longer than a write, cut while none is dropped
   ]) {
     const { output, record } = slowTerminal(kept);
     let program = 0;
@@ -141,7 +142,8 @@ test('each write is at most 32 KiB: all that waits of one kind up to that, a lon
   }
   // One long piece: cut at the last line end within 32 KiB, or at 32 KiB
   // where its line is longer; the echo between is a write of its own.
-  for (const text of [programLines(0, 12000), 'z'.repeat(100000) + '\r\n', 'q'.repeat(kPiece - 1) + '\n' + 'r'.repeat(kPiece) + '\n']) {
+  for (const text of [programLines(0, 12000), 'z'.repeat(100000) + '\r\n', 'q'.repeat(kPiece - 1) + '\n' + 'r'.repeat(kPiece) + '\n',
+    'q'.repeat(kPiece - 1) + '\n']) {
     const { output, record } = slowTerminal(1 << 30);
     output.add(encoder.encode('start\r\n'), 1);
     output.add(encoder.encode(text), 1);

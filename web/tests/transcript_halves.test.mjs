@@ -46,7 +46,11 @@ test('the saved transcript is its first and last halves\u2019 whole lines, and t
         }
         const which = `limit ${limit}, pieces of ${sizes.join(', ')}, ${text.length} bytes`;
         assert.equal(saved(transcript), expectedSave(text, limit), which);
+        assert.equal(saved(transcript), expectedSave(text, limit), `${which}: saved again`);
         assert.equal(transcript.size(), text.length, which);
+        // Saved, then more output, saved again.
+        transcript.append(encoder.encode('more\r\n'));
+        assert.equal(saved(transcript), expectedSave(text + 'more\r\n', limit), `${which}: after more`);
       }
     }
   }
