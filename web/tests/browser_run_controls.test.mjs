@@ -93,8 +93,11 @@ test('a run\u2019s life: the status at each state, what can be pressed, the focu
   }
 });
 
-test('Copy link and Save table before a problem say there is none; the link holds the problem read', async () => {
-  const page = await openPage(session.browser, session.address);
+test('Copy link and Save table before a problem say there is none; the link of the problem read is shown', async () => {
+  // A browser that does not let the page write to the clipboard.
+  const page = await openPage(session.browser, session.address, {
+    initScript: () => { navigator.clipboard.writeText = () => Promise.reject(new DOMException('denied', 'NotAllowedError')); },
+  });
   await waitForAnswer(page);
   const note = () => page.textContent('#save-status');
   await page.click('#copy-link');
@@ -114,7 +117,7 @@ test('Copy link and Save table before a problem say there is none; the link hold
   const link = `${session.address}#a=0&b=1&y0=1&m=4`;
   await page.waitForFunction((before) => document.getElementById('save-status').textContent !== before, kTexts.ru.linkNone,
     { timeout: 5000 }).catch(() => {});
-  assert.ok([kTexts.ru.linkCopied(link), kTexts.ru.linkShown(link)].includes(await note()), await note());
+  assert.equal(await note(), kTexts.ru.linkShown(link));
   assert.deepEqual(page.problems, []);
   await page.close();
 });
@@ -168,4 +171,26 @@ test('the screen readers\u2019 log of a long table keeps its last lines, a coupl
   await waitForEnd(page);
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+test('on a wide window the terminal\u2019s columns fill its width, less than a cell short', async () => {
+  for (const width of [1000, 1280, 1900]) {
+    const page = await openPage(session.browser, session.address, { viewport: { width, height: 800 } });
+    await waitForAnswer(page);
+    const { screen, box, cell } = await page.evaluate(() => {
+      const terminal = document.getElementById('terminal');
+      const screenElement = terminal.querySelector('.xterm-screen');
+      const style = getComputedStyle(terminal);
+      const inner = terminal.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const probe = document.createElement('span');
+      probe.textContent = 'M'.repeat(100);
+      probe.style.font = getComputedStyle(terminal.querySelector('.xterm-rows')).font;
+      document.body.append(probe);
+      const cellWidth = probe.getBoundingClientRect().width / 100;
+      probe.remove();
+      return { screen: screenElement.getBoundingClientRect().width, box: inner, cell: cellWidth };
+    });
+    assert.ok(screen <= box + 1 && screen > box - 2 * cell - 20, `${width} px wide: the screen ${screen} px in a box of ${box} px, a cell ${cell} px`);
+    await page.close();
+  }
 });
