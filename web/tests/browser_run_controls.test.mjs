@@ -194,3 +194,43 @@ test('on a wide window the terminal\u2019s columns fill its width, less than a c
     await page.close();
   }
 });
+
+// The texts the status has shown, in order, each once as it came.
+function recordStatus() {
+  window.odecompareStatuses = [];
+  new MutationObserver(() => {
+    const text = document.getElementById('status')?.textContent;
+    if (text && window.odecompareStatuses.at(-1) !== text) window.odecompareStatuses.push(text);
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+test('a link\u2019s answers: the status says they are being typed, then that the program waits', async () => {
+  const page = await openPage(session.browser, `${session.address}#a=0&b=1&y0=1&m=4`, { initScript: recordStatus });
+  await page.waitForSelector('body[data-waiting]:not([data-typing])', { timeout: 30000 });
+  await questionAsked(page);
+  const statuses = await page.evaluate(() => window.odecompareStatuses);
+  assert.equal(statuses.at(-1), kTexts.en.waiting(), statuses.join(' | '));
+  assert.ok(statuses.includes(kTexts.en.linkTyping), statuses.join(' | '));
+  assert.ok(statuses.indexOf(kTexts.en.linkTyping) < statuses.lastIndexOf(kTexts.en.waiting()), statuses.join(' | '));
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a link with doublings that lacks a value: its fields as given, the others empty, the terminal at its first question', async () => {
+  const given = { a: '0', b: '2', y0: '1000', m: '8', doublings: '3' };
+  for (const missing of ['a', 'b', 'y0', 'm']) {
+    const hash = Object.entries(given).filter(([key]) => key !== missing).map(([key, value]) => `${key}=${value}`).join('&');
+    const page = await openPage(session.browser, `${session.address}#${hash}`);
+    await page.waitForFunction((text) => document.getElementById('orders-status').textContent === text, kTexts.en.ordersNeedAll,
+      { timeout: 10000 }).catch(async () => assert.fail(`without ${missing}: ${await page.textContent('#orders-status')}`));
+    const fields = {};
+    for (const key of Object.keys(given)) fields[key] = await page.inputValue(`#orders-${key}`);
+    assert.deepEqual(fields, { ...given, [missing]: '' }, `without ${missing}`);
+    // The terminal starts afresh, nothing typed into it.
+    await waitForAnswer(page);
+    assert.deepEqual(await logEntries(page), kFirstPrompt, `without ${missing}: the terminal`);
+    assert.equal(await page.getAttribute('body', 'data-typing'), null, `without ${missing}`);
+    assert.deepEqual(page.problems, [], `without ${missing}`);
+    await page.close();
+  }
+});
