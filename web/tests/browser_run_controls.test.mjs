@@ -234,3 +234,42 @@ test('a link with doublings that lacks a value: its fields as given, the others 
     await page.close();
   }
 });
+
+// Every text the save's note is given, in order (each replaces its text).
+function recordSaveNotes() {
+  window.odecompareNotes = [];
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.target.id !== 'save-status') continue;
+      for (const node of record.addedNodes) window.odecompareNotes.push(node.textContent);
+    }
+  }).observe(document, { subtree: true, childList: true });
+}
+
+test('the saved files: the transcript by its name; the table after its progress, as often as asked', async () => {
+  const page = await openPage(session.browser, `${session.address}#a=0&b=1&y0=1&m=4`, { initScript: recordSaveNotes });
+  await page.waitForSelector('body[data-waiting]:not([data-typing])', { timeout: 30000 });
+  await questionAsked(page);
+  const [transcript] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+  assert.equal(transcript.suggestedFilename(), 'odecompare-transcript.txt');
+  for (const time of [1, 2]) {
+    const notes = () => page.evaluate(() => window.odecompareNotes);
+    await page.evaluate(() => { window.odecompareNotes.length = 0; });
+    const [table] = await Promise.all([page.waitForEvent('download'), page.click('#save-table')]);
+    assert.equal(table.suggestedFilename(), 'odecompare-table.csv', `save ${time}`);
+    await page.waitForFunction((text) => document.getElementById('save-status').textContent === text, kTexts.en.csvSaved('5'),
+      { timeout: 5000 }).catch(async () => assert.fail(`save ${time}: ${await page.textContent('#save-status')}`));
+    const seen = (await notes()).filter((text) => text !== '');
+    const preparing = seen.slice(0, -1).map((text) => {
+      const percent = [...Array(101).keys()].find((p) => kTexts.en.csvPreparing(p) === text);
+      assert.ok(percent !== undefined, `save ${time}: ${text}`);
+      return percent;
+    });
+    assert.ok(preparing.length >= 1 && preparing.at(-1) === 100, `save ${time}: ${seen.join(' | ')}`);
+    preparing.forEach((percent, i) => i > 0 && assert.ok(percent >= preparing[i - 1], `save ${time}: ${preparing}`));
+    assert.equal(seen.at(-1), kTexts.en.csvSaved('5'), `save ${time}`);
+    assert.equal(await page.isDisabled('#save-table'), false, `save ${time}: the button again`);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
