@@ -273,3 +273,30 @@ test('the saved files: the transcript by its name; the table after its progress,
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// The status's colour as red, green and blue, and the page's text colour.
+const statusColour = (page) => page.evaluate(() => [getComputedStyle(document.getElementById('status')).color,
+  getComputedStyle(document.body).color].map((colour) => colour.match(/\d+/g).slice(0, 3).map(Number)));
+
+test('the status in green after a normal end, in red after any other, in the page\u2019s colour while the program runs', async () => {
+  for (const { name, answers, key, green } of [
+    { name: 'a normal end', answers: ['0', '1', '1', '4', 'N'], green: true },
+    { name: 'a run-time error', answers: ['abc'], green: false },
+    { name: 'Ctrl-C', answers: ['0'], key: 'Control+C', green: false },
+  ]) {
+    const page = await openPage(session.browser, session.address);
+    await waitForAnswer(page);
+    const [running, text] = await statusColour(page);
+    assert.deepEqual(running, text, `${name}: while the program waits`);
+    await typeInTerminal(page, answers);
+    if (key) {
+      await waitForAnswer(page);
+      await page.keyboard.press(key);
+    }
+    await waitForEnd(page);
+    const [[r, g, b]] = await statusColour(page);
+    if (green) assert.ok(g > 2 * r && g > 2 * b, `${name}: rgb(${r}, ${g}, ${b})`);
+    else assert.ok(r > 2 * g && r > 2 * b, `${name}: rgb(${r}, ${g}, ${b})`);
+    await page.close();
+  }
+});
