@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { kTexts } from '../texts.js';
-import { openPage, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd } from './browser_support.mjs';
+import { kPhone, openPage, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd } from './browser_support.mjs';
 
 const session = useSiteInBrowser();
 
@@ -31,6 +31,8 @@ const focused = (page) => page.evaluate(() => {
   const active = document.activeElement;
   return active.classList.contains('xterm-helper-textarea') ? 'terminal' : active.id;
 });
+
+const terminalRows = (page) => page.locator('#terminal .xterm-rows > div').count();
 
 const logEntries = (page) => page.locator('#program-log p').allTextContents();
 
@@ -57,6 +59,7 @@ test('a run\u2019s life: the status at each state, what can be pressed, the focu
     assert.equal(await focused(page), 'terminal', `${locale}, starting`);
     release();
     await waitForAnswer(page);
+    const rowsAtFirst = await terminalRows(page);
     await statusIs(page, texts.waiting(), `${locale}, waiting`);
     assert.deepEqual(await logEntries(page), kFirstPrompt, `${locale}: the first prompt in the log`);
     // A table long enough to be written for a while.
@@ -67,6 +70,7 @@ test('a run\u2019s life: the status at each state, what can be pressed, the focu
     await page.keyboard.press('Control+C');
     await waitForEnd(page);
     await statusIs(page, `${texts.interrupted(130)} ${texts.runAgainHint}`, `${locale}, interrupted`);
+    assert.ok(await terminalRows(page) > rowsAtFirst, `${locale}: the terminal grew with the table`);
     assert.deepEqual(await controls(page), { stop: false, again: true, field: false }, `${locale}, ended`);
     assert.equal(await focused(page), 'again', `${locale}: the focus on Run again at the end`);
     // With the field shut, Escape leaves the terminal for the first button
@@ -74,7 +78,9 @@ test('a run\u2019s life: the status at each state, what can be pressed, the focu
     await page.focus('#terminal textarea');
     await page.keyboard.press('Escape');
     assert.equal(await focused(page), 'again', `${locale}: Escape after the end`);
-    // Run again: the terminal and the log start afresh, the focus in the terminal.
+    assert.notEqual(await page.getAttribute('#last-table', 'data-rows'), null, `${locale}: the table stopped is shown`);
+    // Run again: the terminal, the log and the last table start afresh, the
+    // focus in the terminal.
     await page.click('#again');
     await waitForAnswer(page);
     await statusIs(page, texts.waiting(), `${locale}, waiting again`);
@@ -88,6 +94,9 @@ test('a run\u2019s life: the status at each state, what can be pressed, the focu
     }, kFirstPrompt[0], { timeout: 5000 }).catch(async () => assert.fail(`${locale}: the new run's screen:\n` +
       (await page.locator('#terminal .xterm-rows > div').allTextContents()).join('\n')));
     assert.equal(await page.getAttribute('body', 'data-exit-status'), null, `${locale}: no exit status in the new run`);
+    assert.equal(await page.getAttribute('#last-table', 'data-rows'), null, `${locale}: no table in the new run`);
+    assert.equal(await terminalRows(page), rowsAtFirst, `${locale}: the new run's terminal as tall as the first's`);
+    assert.equal(await page.locator('#errors').textContent(), '', `${locale}: no errors in the new run`);
     assert.deepEqual(page.problems, [], locale);
     await page.close();
   }
@@ -299,4 +308,19 @@ test('the status in green after a normal end, in red after any other, in the pag
     else assert.ok(r > 2 * g && r > 2 * b, `${name}: rgb(${r}, ${g}, ${b})`);
     await page.close();
   }
+});
+
+test('on a phone, once the run has ended, the keypad puts nothing into the shut field', async () => {
+  const page = await openPage(session.browser, session.address, kPhone);
+  await waitForAnswer(page);
+  await page.tap('#answer');
+  await page.tap('#keypad button[data-insert="-"]');
+  assert.equal(await page.inputValue('#answer'), '-', 'while the program runs');
+  await page.fill('#answer', '');
+  await page.tap('#stop');
+  await waitForEnd(page);
+  await page.tap('#keypad button[data-insert="N"]');
+  assert.equal(await page.inputValue('#answer'), '', 'after the end');
+  assert.deepEqual(page.problems, []);
+  await page.close();
 });
