@@ -10,7 +10,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { kTexts } from '../texts.js';
-import { kPhone, openPage, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd } from './browser_support.mjs';
+import {
+  kPhone, openPage, savedTranscript, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd,
+} from './browser_support.mjs';
 
 const session = useSiteInBrowser();
 
@@ -78,6 +80,11 @@ test('a run\u2019s life: the status at each state, what can be pressed, the focu
     await page.focus('#terminal textarea');
     await page.keyboard.press('Escape');
     assert.equal(await focused(page), 'again', `${locale}: Escape after the end`);
+    // The log ends where the output stopped, a row cut short included.
+    const saved = (await savedTranscript(page)).toString('utf8').split('\r\n');
+    if (saved.at(-1) === '') saved.pop();
+    const heard = (await logEntries(page)).flatMap((entry) => entry.split('\n'));
+    assert.deepEqual(heard.slice(-3), saved.slice(-3), `${locale}: the log's last lines`);
     assert.notEqual(await page.getAttribute('#last-table', 'data-rows'), null, `${locale}: the table stopped is shown`);
     // Run again: the terminal, the log and the last table start afresh, the
     // focus in the terminal.
