@@ -8,10 +8,12 @@
 // the names a screen reader is given in each language; and the screen
 // readers' log of a long run, which keeps its last lines only.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 import { kTexts } from '../texts.js';
 import {
-  kPhone, openPage, savedTranscript, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd,
+  addressOf, kPhone, openPage, savedTranscript, serve, site, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd,
 } from './browser_support.mjs';
 
 const session = useSiteInBrowser();
@@ -361,4 +363,43 @@ test('after a table longer than the scrollback, its top holds the lines just bef
   assert.ok(lines >= 10000, `${lines} lines kept`);
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+// The state of the registration's new worker each time the offer of a new
+// build is shown: installed (waiting), or still installing.
+function recordOffers() {
+  window.odecompareOffers = [];
+  new MutationObserver((records) => {
+    if (!records.some((record) => record.target.id === 'update' && !record.target.hidden)) return;
+    navigator.serviceWorker.getRegistration().then((registration) => window.odecompareOffers.push(
+      registration.waiting ? 'installed' : registration.installing?.state ?? 'none'));
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+}
+
+test('a new build is offered once it has been downloaded, and not on the first visit', async () => {
+  const replaced = new Map();
+  const server = await serve(site, replaced);
+  const address = addressOf(server);
+  const page = await openPage(session.browser, address, { initScript: recordOffers });
+  try {
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      }
+    });
+    await waitForAnswer(page);
+    assert.equal(await page.isHidden('#update'), true, 'the first visit: nothing to offer');
+    const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+    replaced.set('sw.js', worker.replace(/const kCache = '[^']+'/, "const kCache = 'odecompare-offered-build'"));
+    await page.reload();
+    await page.waitForSelector('#update:not([hidden])', { timeout: 20000 });
+    await page.waitForFunction(() => window.odecompareOffers.length > 0);
+    assert.deepEqual(await page.evaluate(() => window.odecompareOffers), ['installed']);
+    assert.equal(await page.textContent('#update [data-text="updateReady"]'), kTexts.en.updateReady);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.context().close();
+    server.close();
+  }
 });
