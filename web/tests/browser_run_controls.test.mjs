@@ -403,3 +403,16 @@ test('a new build is offered once it has been downloaded, and not on the first v
     server.close();
   }
 });
+
+test('on a phone, at a run\u2019s end the page scrolls no more than it takes to show the status, at the window\u2019s foot', async () => {
+  const page = await openPage(session.browser, session.address, kPhone);
+  await typeInTerminal(page, ['0', '1', '1', '60', 'N']);
+  await waitForEnd(page);
+  await page.waitForFunction(() => document.activeElement?.id === 'again');
+  const [scrolled, bottom, height] = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve([
+    window.scrollY, document.getElementById('status').getBoundingClientRect().bottom, window.innerHeight]))));
+  assert.ok(scrolled > 0, 'the status was below the window');
+  assert.ok(Math.abs(bottom - height) <= 2, `the status's foot at ${bottom} px in a window of ${height} px`);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
