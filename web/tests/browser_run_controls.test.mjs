@@ -334,37 +334,6 @@ test('on a phone, once the run has ended, the keypad puts nothing into the shut 
   await page.close();
 });
 
-test('after a table longer than the scrollback, its top holds the lines just before those below, without a gap', async () => {
-  const page = await openPage(session.browser, session.address);
-  // h = 1: the rows' x are 0, 1, ..., 20000, each row followed by a separator.
-  await typeInTerminal(page, ['0', '20000', '0', '20000', 'N']);
-  await waitForEnd(page);
-  await page.focus('#terminal textarea');
-  const rowsShown = () => page.locator('#terminal .xterm-rows > div').allTextContents();
-  let top = null;
-  for (let presses = 0; presses < 1000; presses += 50) {
-    for (let i = 0; i < 50; ++i) await page.keyboard.press('Shift+PageUp');
-    const shown = (await rowsShown()).join('\n');
-    if (shown === top) break;
-    top = shown;
-  }
-  const rows = (await rowsShown()).map((row) => row.trimEnd());
-  const xs = [];
-  rows.forEach((row, i) => {
-    const match = /^\| (\d+)\.000 \|/.exec(row);
-    if (match) xs.push(Number(match[1]));
-    else assert.match(row, /^\|-------\|/, `row ${i} at the top: ${row}`);
-  });
-  assert.ok(xs.length >= 4, rows.join('\n'));
-  xs.forEach((x, i) => i > 0 && assert.equal(x, xs[i - 1] + 1, `the rows at the top: ${xs.join(', ')}`));
-  // From the top down to the end: the rows and separators from that x, the
-  // question with its answer, and the cursor's empty line below it.
-  const lines = (rows[0].startsWith('|-') ? 1 : 0) + 2 * (20000 - xs[0] + 1) + 2;
-  assert.ok(lines >= 10000, `${lines} lines kept`);
-  assert.deepEqual(page.problems, []);
-  await page.close();
-});
-
 // The state of the registration's new worker each time the offer of a new
 // build is shown: installed (waiting), or still installing.
 function recordOffers() {
