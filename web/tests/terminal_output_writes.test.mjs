@@ -108,6 +108,18 @@ test('nothing is dropped of the page\u2019s text, of the report or after it; onl
   const program = written.slice(0, -'1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n'.length);
   assert.ok(before.endsWith(program) && lineEnds(program) === kept, `the program's last lines: ${program}`);
   assert.equal(record.acknowledged, 4 + encoder.encode(before).length, 'the program\u2019s bytes, not the echo');
+  // An echo first, the program's lines after it: the echo is shown, then
+  // the last of those lines.
+  output.add(encoder.encode('y'), 1);
+  record.since();
+  output.addText('7\r\n8\r\n9\r\n');
+  const behind = programLines(300, 200);
+  for (const piece of pieces(behind, [23])) output.add(piece, 1);
+  record.flush();
+  const shown = record.since();
+  assert.ok(shown.startsWith('7\r\n8\r\n9\r\n'), `the echo before the lines behind it: ${shown.slice(0, 40)}`);
+  const rest = shown.slice('7\r\n8\r\n9\r\n'.length);
+  assert.ok(behind.endsWith(rest) && lineEnds(rest) >= kept && lineEnds(rest) < 100, `the lines behind the echo: ${rest}`);
   // The report, then more of the program's lines than the terminal keeps.
   output.add(encoder.encode('x'), 1);
   record.since();
@@ -117,7 +129,7 @@ test('nothing is dropped of the page\u2019s text, of the report or after it; onl
   output.addText('^C\r\n');
   record.flush();
   assert.equal(record.since(), report + after + '^C\r\n', 'all of the report and after it');
-  assert.equal(record.acknowledged, 5 + encoder.encode(before + report + after).length);
+  assert.equal(record.acknowledged, 6 + encoder.encode(before + behind + report + after).length);
 });
 
 test('each write is at most 32 KiB: all that waits of one kind up to that, a longer piece cut at a line end', () => {
