@@ -69,6 +69,11 @@ TEST(Failure, GnuplotThatWritesNoCompletePictureLeavesTheTargetAsItWas) {
          "gnuplot did not finish within 1 second and was stopped"},
         {"closes its output, then hangs", "#!/bin/sh\ncat >/dev/null\nexec >&- 2>&-\nexec sleep 20\n", "study.png",
          {"--gnuplot-time-limit", "1"}, "gnuplot did not finish within 1 second and was stopped"},
+        // A whole picture is no picture when gnuplot did not finish.
+        {"writes a complete PNG, then hangs",
+         "#!/bin/sh\ncat >/dev/null\nprintf '\\211PNG\\r\\n\\032\\n\\000\\000\\000\\015IHDR\\000\\000\\000\\001\\000\\000\\000"
+         "\\001\\010\\002\\000\\000\\000\\220wS\\336\\000\\000\\000\\000IEND\\256B`\\202'\nexec sleep 20\n",
+         "study.png", {"--gnuplot-time-limit", "1"}, "gnuplot did not finish within 1 second and was stopped"},
     };
     for (const PictureFailure& failure : cases) {
         SCOPED_TRACE(failure.name);

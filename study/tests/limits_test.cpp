@@ -235,6 +235,7 @@ TEST(Limits, WordsThatAreNumbersAndPictureNames) {
         {"a dash and a letter is an option", {"-e5", "1", "1", "4"}, false, "unknown option -e5"},
         {"after -- every word is an answer", {"--", "-x", "1", "1", "4"}, false, "a: \"-x\" is not a number"},
         {"-o and its value in one word", {"-ostudy.png", "0", "1", "1", "4"}, true, "study.png"},
+        {"-o and a value of one character", {"-ox", "0", "1", "1", "4"}, false, "must end in .png or .svg: x"},
         {"--output=", {"--output=pictures.SVG", "0", "1", "1", "4"}, true, "pictures.SVG"},
         {"an ending in either case", {"--output", "x.PnG", "0", "1", "1", "4"}, true, "x.PnG"},
         {"nothing but the ending", {"-o", ".svg", "0", "1", "1", "4"}, true, ".svg"},

@@ -166,6 +166,8 @@ TEST(PictureFile, WhatMakesACompletePicture) {
         {"a blank before it", " <svg></svg>", true},
         {"three blanks before it", "\n\t <?xml version=\"1.0\"?>\n<svg></svg>", true},
         {"many blank lines after it", "<?xml version=\"1.0\"?>\n<svg>\n</svg>" + std::string(58, '\n'), true},
+        // The last tag is looked for in the last 64 bytes: with a blank more it is beyond them.
+        {"blank lines after it beyond the look", "<?xml version=\"1.0\"?>\n<svg>\n</svg>" + std::string(59, '\n'), false},
         {"a doctype and a comment first", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- drawn -->\n<svg></svg>", true},
         {"the root alone", "<svg></svg>", true},
         // The root is looked for in the first 4096 bytes: here it ends at the last of them, then a byte beyond.

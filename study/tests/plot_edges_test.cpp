@@ -193,13 +193,23 @@ TEST(PlotEdges, AnErrorNotMeasuredIsNotDrawn) {
         error.error = m == 1 ? 0.5L : 1e-3L;
         error.threshold = 5e-5L;
     });
-    const auto errors = Rows(ScriptOf(request, result, study::PictureKind::Png), "$errors");
+    const std::string script = ScriptOf(request, result, study::PictureKind::Png);
+    const auto errors = Rows(script, "$errors");
     ASSERT_EQ(errors.size(), 2u);
     for (std::size_t column = 1; column < 8; ++column) {
         ASSERT_EQ(errors[1].size(), 8u);
         EXPECT_EQ(errors[1][column], "NaN") << column;
     }
     EXPECT_EQ(errors[0][1], "0.5");
+    // Nor does a step with nothing measured reach the errors' axis, which
+    // spans the error 0.5 and the table's limit 5e-5 alone.
+    const auto ranges = RangeTexts(script, "y");
+    ASSERT_EQ(ranges.size(), 2u) << script;
+    ASSERT_TRUE(IsNumber(ranges[1].first) && IsNumber(ranges[1].second)) << ranges[1].first << ":" << ranges[1].second;
+    EXPECT_GT(std::stold(ranges[1].first), 5e-7L);
+    EXPECT_LT(std::stold(ranges[1].first), 5e-5L);
+    EXPECT_GT(std::stold(ranges[1].second), 0.5L);
+    EXPECT_LT(std::stold(ranges[1].second), 50.0L);
 }
 
 // The exact solution is the black, wider line in the PNG and the SVG, a

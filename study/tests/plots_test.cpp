@@ -247,7 +247,9 @@ TEST(Plots, ReferenceLinesHaveTheMethodsSlopes) {
 // hundredths of its span: also where the values hardly change.
 TEST(Plots, SolutionAxesHaveAMarginOfAFewHundredthsOfTheSpan) {
     for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"0", "2", "1", "8"}, std::vector<std::string>{"0", "0.1", "1000", "8"}}) {
+         {std::vector<std::string>{"0", "2", "1", "8"}, std::vector<std::string>{"0", "0.1", "1000", "8"},
+          // An interval away from 0: a share of the span, not of b.
+          std::vector<std::string>{"1", "2", "1", "8"}}) {
         SCOPED_TRACE(words[1] + " " + words[2]);
         study::StudyRequest request;
         const study::StudyResult result = StudyOf(words, request);

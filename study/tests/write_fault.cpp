@@ -9,6 +9,8 @@
 //   write passes.  PATH "-" is standard output; any other PATH is the start
 //   of a file's name as /proc/self/fd shows it (so that the temporary file
 //   made beside a picture, six characters longer, is matched too).
+//   "N PATH EAGAIN": the N-th write finds no room (EAGAIN) instead, as on a
+//   full pipe left non-blocking; the one after it still returns 0.
 #include <dlfcn.h>
 #include <errno.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@ struct Fault {
     long call = 0;
     std::string path;
     long writes = 0;
+    int error = EINTR;  // of the N-th write
 };
 
 Fault fault;
@@ -39,8 +42,10 @@ void Start() {
     fault.systemWrite = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
     const char* text = std::getenv("ODECOMPARE_STUDY_WRITE_FAULT");
     char path[4096];
-    if (text == nullptr || std::sscanf(text, "%ld %4095s", &fault.call, path) != 2) return;
+    char error[16] = "";
+    if (text == nullptr || std::sscanf(text, "%ld %4095s %15s", &fault.call, path, error) < 2) return;
     fault.path = path;
+    if (std::strcmp(error, "EAGAIN") == 0) fault.error = EAGAIN;
     fault.active = std::strcmp(program_invocation_short_name, "odecompare-study") == 0;
 }
 
@@ -59,7 +64,7 @@ extern "C" ssize_t write(int descriptor, const void* bytes, size_t size) {
     if (fault.active && IsTheFile(descriptor)) {
         const long call = ++fault.writes;
         if (call == fault.call) {
-            errno = EINTR;
+            errno = fault.error;
             return -1;
         }
         if (call == fault.call + 1) return 0;

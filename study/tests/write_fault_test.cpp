@@ -32,12 +32,16 @@ TEST(WriteFault, AWriteThatTakesNothingIsNoRoom) {
     const struct {
         const char* name;
         std::vector<std::string> arguments;
-        std::string file;  // as the library names it
+        std::string file;  // as the library names it, and the first fault's errno when not EINTR
         int status;
         std::string error;
         bool reportWritten;
     } cases[] = {
         {"the report", {"--no-plot", "0", "1", "1", "4"}, "-", 1,
+         "odecompare-study: cannot write the report to standard output: " + noRoom + "\n", false},
+        // A write that takes nothing after one that found no room: the wait
+        // was for room, and none was made.
+        {"the report, after no room", {"--no-plot", "0", "1", "1", "4"}, "- EAGAIN", 1,
          "odecompare-study: cannot write the report to standard output: " + noRoom + "\n", false},
         {"the picture", {"-o", target, "0", "1", "1", "4"}, target, 3,
          "odecompare-study: cannot write the pictures to " + target + ": " + noRoom + "\n", true},

@@ -53,6 +53,13 @@ export function testMap(root, excluded = []) {
         reaches.add(kHost);
         reaches.add(kLibrary);
       }
+      // A node test that runs the site's Web Worker itself (in a context of
+      // its own, as worker_survivors does) reaches it and, through
+      // odecompare.js, the library.
+      if (!browser && source.includes('ODECOMPARE_SITE') && source.includes("'worker.js'")) {
+        reaches.add('web/worker.js');
+        reaches.add(kLibrary);
+      }
       return { file: `web/tests/${name}`, browser, reaches };
     });
   // The node tests that reach `file` first (they take a second or two), the
