@@ -18,14 +18,17 @@ export function echoOf(character) {
   return character;
 }
 
-// The cells a character takes on the terminal: 2 for the wide East Asian
-// characters and most emoji, 1 otherwise.
+// The cells a character takes on the page's terminal, as the terminal
+// draws it (Unicode 6's East Asian widths, where emoji are still narrow): 2
+// for the wide East Asian characters, 1 for every other.  Backspace must
+// take back just as many, or the line on the screen and the line sent part.
 function cellWidth(character) {
   const code = character.codePointAt(0);
-  const wide = (code >= 0x1100 && code <= 0x115f) || (code >= 0x2e80 && code <= 0xa4cf && code !== 0x303f) ||
-    (code >= 0xac00 && code <= 0xd7a3) || (code >= 0xf900 && code <= 0xfaff) || (code >= 0xfe30 && code <= 0xfe4f) ||
-    (code >= 0xff00 && code <= 0xff60) || (code >= 0xffe0 && code <= 0xffe6) || (code >= 0x1f300 && code <= 0x1faff) ||
-    (code >= 0x20000 && code <= 0x3fffd);
+  const wide = (code >= 0x1100 && code <= 0x115f) || code === 0x2329 || code === 0x232a ||
+    (code >= 0x2e80 && code <= 0xa4cf && code !== 0x303f) || (code >= 0xac00 && code <= 0xd7a3) ||
+    (code >= 0xf900 && code <= 0xfaff) || (code >= 0xfe10 && code <= 0xfe19) || (code >= 0xfe30 && code <= 0xfe6f) ||
+    (code >= 0xff00 && code <= 0xff60) || (code >= 0xffe0 && code <= 0xffe6) ||
+    (code >= 0x20000 && code <= 0x2fffd) || (code >= 0x30000 && code <= 0x3fffd);
   return wide ? 2 : 1;
 }
 
