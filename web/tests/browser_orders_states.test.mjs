@@ -4,7 +4,7 @@
 // study started while another runs; the status's counts when the language
 // changes; the marked errors greyed and described by their note; the
 // terminal's problem taken, or none; the first table opened with its m as
-// typed.
+// typed (the others open with their own).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
@@ -144,7 +144,7 @@ test('a study started while another runs takes its place: the other\u2019s run e
   assert.deepEqual(page.problems, []);
 });
 
-test('the status\u2019s count of rows follows the language: 3,002 in English, 3 002 in Russian', async () => {
+test('the status\u2019s count of rows follows the language (3,002 in English, 3 002 in Russian), and the plot\u2019s and progress bar\u2019s names', async () => {
   const page = await openPage(session.browser, session.address);
   await fillOrders(page, { a: '0', b: '1', y0: '1', m: 1000, doublings: 1 });
   await page.click('#orders-run');
@@ -153,8 +153,13 @@ test('the status\u2019s count of rows follows the language: 3,002 in English, 3 
   assert.equal(await page.isVisible('#orders-report'), false, 'no report of a program that ended normally');
   await page.click('#language');
   assert.match(await page.textContent('#orders-status'), /^Готово: таблиц 2, строк 3[ \u00a0\u202f]002\.$/);
+  // What a screen reader is told of the plot and the progress bar, too.
+  assert.match(await page.getAttribute('#orders-plot', 'aria-label'), /^Погрешность при x = b /);
+  assert.equal(await page.getAttribute('#orders-progress', 'aria-label'), 'Вычислено строк');
   await page.click('#language');
   assert.equal(await page.textContent('#orders-status'), 'Done: 2 tables, 3,002 rows.');
+  assert.match(await page.getAttribute('#orders-plot', 'aria-label'), /^Errors at x = b against the step /);
+  assert.equal(await page.getAttribute('#orders-progress', 'aria-label'), 'Rows computed');
   assert.deepEqual(page.problems, []);
 });
 
@@ -212,7 +217,7 @@ test('taking the terminal\u2019s problem: none before it has one and after Run a
   assert.deepEqual(page.problems, []);
 });
 
-test('the first table opens in the terminal with its m as typed; the others with their own', async () => {
+test('the first table opens in the terminal with its m as the student typed it', async () => {
   const page = await openPage(session.browser, session.address);
   await fillOrders(page, { a: '0', b: '1', y0: '1', m: '$4', doublings: 1 });
   await page.click('#orders-run');
@@ -220,6 +225,12 @@ test('the first table opens in the terminal with its m as typed; the others with
   assert.deepEqual((await shownRows(page)).map((row) => row.m), [4, 8]);
   await page.getByRole('button', { name: 'Open the table of m = 4 in the terminal' }).click();
   await waitForQuestion(page);
+  // The answer typed is the one the student gave, and the problem taken back.
+  const lines = await page.locator('#terminal .xterm-rows').evaluate((rows) => [...rows.children].map((row) => row.textContent.trimEnd()));
+  assert.ok(lines.some((line) => line.startsWith('m = $4')), lines.join('\n'));
+  await page.fill('#orders-m', '');
+  await page.click('#orders-take');
+  assert.equal(await page.inputValue('#orders-m'), '$4');
   await page.locator('#terminal textarea').focus();
   await typeAnswer(page, 'N');
   await expectTranscript(page, ['0', '1', '1', '$4', 'N']);

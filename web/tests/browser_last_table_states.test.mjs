@@ -1,0 +1,54 @@
+// The last table's view in a real browser (web/tests/browser_support.mjs),
+// on what its errors' caption says of a run that did not end normally (a
+// run ended by Ctrl-C, a run-time error in the middle of the table), on the
+// plot's description of its rows in each language, and on Run again, which
+// leaves nothing of the last run's numbers.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { openPage, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd } from './browser_support.mjs';
+
+const session = useSiteInBrowser();
+
+test('a run ended by Ctrl-C: the caption says the row where it was stopped, of how many steps', async () => {
+  const page = await openPage(session.browser, session.address);
+  await typeInTerminal(page, ['0', '2', '0.5', '3000000']);
+  await page.waitForSelector('#last-table[data-rows]');  // rows are arriving
+  await page.keyboard.press('Control+C');
+  await page.waitForFunction(() => /Ctrl-C/.test(document.getElementById('status').textContent));
+  await page.waitForFunction(() => /stopped/.test(document.querySelector('#errors caption')?.textContent ?? ''));
+  const caption = await page.textContent('#errors caption');
+  const [, steps] = /^At the row where the run was stopped: x = \d+\.\d+, after ([\d,]+) of 3,000,000 steps\.$/.exec(caption) ?? [];
+  assert.ok(steps, caption);
+  assert.equal(steps.replace(/,/g, ''), await page.getAttribute('#errors', 'data-steps'), caption);
+  assert.ok(Number(steps.replace(/,/g, '')) < 3000000, caption);
+  assert.deepEqual(page.problems, []);
+});
+
+test('a run-time error in the middle of the table: the caption says the last row before it', async () => {
+  // From y0 = 1e4920 over [0, 10] in 4 steps the Runge–Kutta sums pass the
+  // 80-bit range in the last step: rows x = 0, 2.5, 5 and 7.5 are written.
+  const page = await openPage(session.browser, session.address);
+  await typeInTerminal(page, ['0', '10', '1e4920', '4']);
+  await page.waitForFunction(() => /run-time error/.test(document.getElementById('status').textContent));
+  assert.equal(await page.textContent('#errors caption'), 'At the last row before the run-time error: x = 7.5, after 3 of 4 steps.');
+  await page.click('#language');
+  assert.equal(await page.textContent('#errors caption'), 'В последней строке перед ошибкой выполнения: x = 7.5, после 3 шагов из 4.');
+  assert.deepEqual(page.problems, []);
+});
+
+test('the plot\u2019s description counts the rows in the page\u2019s language; Run again leaves no numbers of the last run', async () => {
+  const page = await openPage(session.browser, session.address);
+  await typeInTerminal(page, ['0', '1', '1', '1000', 'N']);
+  await waitForEnd(page);
+  assert.match(await page.getAttribute('#plot', 'aria-label'), /^Plot of the last table \(1,001 rows\)/);
+  await page.click('#language');
+  assert.match(await page.getAttribute('#plot', 'aria-label'), /^График последней таблицы \(строк: 1[ \u00a0\u202f]001\)/);
+  assert.match(await page.textContent('#errors caption'), /^В последней строке таблицы: x = 1, после 1[ \u00a0\u202f]000 шагов из 1[ \u00a0\u202f]000\.$/);
+  assert.ok(await page.isVisible('#errors-note'), 'the note on the marked errors');
+  await page.click('#again');
+  await waitForAnswer(page);
+  assert.equal(await page.locator('#errors tr').count(), 0, 'no errors of the last run');
+  assert.equal(await page.isVisible('#errors-note'), false);
+  assert.equal(await page.getAttribute('#last-table', 'data-rows'), null);
+  assert.deepEqual(page.problems, []);
+});
