@@ -49,6 +49,21 @@ test('the plot\u2019s description counts the rows in the page\u2019s language; R
   await waitForAnswer(page);
   assert.equal(await page.locator('#errors tr').count(), 0, 'no errors of the last run');
   assert.equal(await page.isVisible('#errors-note'), false);
+  assert.equal(await page.locator('#errors-note').boundingBox(), null, 'the note takes no room either');
   assert.equal(await page.getAttribute('#last-table', 'data-rows'), null);
+  assert.deepEqual(page.problems, []);
+});
+
+test('a table that ends at its first row: the exact value and the errors there, at x = a, where every method has y0', async () => {
+  // A step of 1e4930 over [0, 1e4930]: Euler–Cauchy's slope h·x·y at the
+  // end of the step passes the 80-bit range before the second row.
+  const page = await openPage(session.browser, session.address);
+  await typeInTerminal(page, ['0', '1e4930', '2.5', '1']);
+  await page.waitForFunction(() => /run-time error/.test(document.getElementById('status').textContent));
+  assert.equal(await page.textContent('#errors caption'), 'At the last row before the run-time error: x = 0, after 0 of 1 steps.');
+  const rows = await page.locator('#errors tbody tr').evaluateAll((lines) => lines.map((line) =>
+    [...line.children].map((cell) => cell.textContent.trim())));
+  assert.deepEqual(rows, [['exact solution', '2.500000', ''], ['Euler', '2.500000', '0.000e+00*'],
+    ['Euler–Cauchy', '2.500000', '0.000e+00*'], ['Runge–Kutta', '2.500000', '0.000e+00*']]);
   assert.deepEqual(page.problems, []);
 });

@@ -236,3 +236,13 @@ test('the first table opens in the terminal with its m as the student typed it',
   await expectTranscript(page, ['0', '1', '1', '$4', 'N']);
   assert.deepEqual(page.problems, []);
 });
+
+test('orders whose input ends inside the first table\u2019s answers (0x1A after m): one table, and the status says where it ended', async () => {
+  // The program reads 0x1A as the end of its input: it writes the table of
+  // m = 8, takes the end for the answer to its question and ends normally.
+  const page = await openPage(session.browser, `${session.address}#a=0&b=2&y0=1000&m=8%1A&doublings=4`);
+  await page.waitForSelector('#orders[data-state="failed"]', { timeout: 60000 });
+  assert.match(await page.textContent('#orders-status'), /^The program ended with exit status 0 at m = 8 \(table 1 of 5\)/);
+  assert.deepEqual(await shownRows(page), studyReport({ a: '0', b: '2', y0: '1000', m: 8, doublings: 0 }).rows);
+  assert.deepEqual(page.problems, []);
+});
