@@ -43,6 +43,8 @@ test('the plot\u2019s description counts the rows in the page\u2019s language; R
   assert.match(await page.getAttribute('#plot', 'aria-label'), /^Plot of the last table \(1,001 rows\)/);
   await page.click('#language');
   assert.match(await page.getAttribute('#plot', 'aria-label'), /^График последней таблицы \(строк: 1[ \u00a0\u202f]001\)/);
+  assert.equal(await page.getAttribute('#legend', 'aria-label'), 'Условные обозначения');
+  assert.deepEqual(await page.locator('#legend li').allTextContents(), ['Эйлер', 'Эйлер — Коши', 'Рунге — Кутта', 'точное']);
   assert.match(await page.textContent('#errors caption'), /^В последней строке таблицы: x = 1, после 1[ \u00a0\u202f]000 шагов из 1[ \u00a0\u202f]000\.$/);
   assert.ok(await page.isVisible('#errors-note'), 'the note on the marked errors');
   await page.click('#again');

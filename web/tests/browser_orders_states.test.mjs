@@ -144,6 +144,11 @@ test('a study started while another runs takes its place: the other\u2019s run e
   assert.deepEqual(page.problems, []);
 });
 
+// The names of the orders' plot's axes: its texts that have letters (the
+// ticks' labels are powers of ten).
+const axisNames = (page) => page.locator('#orders-plot span').evaluateAll((spans) =>
+  spans.map((span) => span.textContent).filter((text) => /\p{L}/u.test(text)));
+
 test('the status\u2019s count of rows follows the language (3,002 in English, 3 002 in Russian), and the plot\u2019s and progress bar\u2019s names', async () => {
   const page = await openPage(session.browser, session.address);
   await fillOrders(page, { a: '0', b: '1', y0: '1', m: 1000, doublings: 1 });
@@ -156,10 +161,14 @@ test('the status\u2019s count of rows follows the language (3,002 in English, 3 
   // What a screen reader is told of the plot and the progress bar, too.
   assert.match(await page.getAttribute('#orders-plot', 'aria-label'), /^Погрешность при x = b /);
   assert.equal(await page.getAttribute('#orders-progress', 'aria-label'), 'Вычислено строк');
+  assert.equal(await page.getAttribute('#orders-legend', 'aria-label'), 'Условные обозначения');
+  assert.deepEqual(await axisNames(page), ['шаг |h|', 'погрешность при x = b']);
   await page.click('#language');
   assert.equal(await page.textContent('#orders-status'), 'Done: 2 tables, 3,002 rows.');
   assert.match(await page.getAttribute('#orders-plot', 'aria-label'), /^Errors at x = b against the step /);
   assert.equal(await page.getAttribute('#orders-progress', 'aria-label'), 'Rows computed');
+  assert.equal(await page.getAttribute('#orders-legend', 'aria-label'), 'Legend');
+  assert.deepEqual(await axisNames(page), ['step |h|', 'error at x = b']);
   assert.deepEqual(page.problems, []);
 });
 
@@ -223,6 +232,8 @@ test('the first table opens in the terminal with its m as the student typed it',
   await page.click('#orders-run');
   await waitForState(page, 'done');
   assert.deepEqual((await shownRows(page)).map((row) => row.m), [4, 8]);
+  await page.click('#orders-table tbody th');  // a cell, not its button: nothing opens
+  assert.equal(await page.getAttribute('#orders', 'data-state'), 'done');
   await page.getByRole('button', { name: 'Open the table of m = 4 in the terminal' }).click();
   await waitForQuestion(page);
   // The answer typed is the one the student gave, and the problem taken back.
