@@ -257,3 +257,33 @@ test('orders whose input ends inside the first table\u2019s answers (0x1A after 
   assert.deepEqual(await shownRows(page), studyReport({ a: '0', b: '2', y0: '1000', m: 8, doublings: 0 }).rows);
   assert.deepEqual(page.problems, []);
 });
+
+test('a study that fails before its tables, after one that was done: nothing of the first is left on screen', async () => {
+  const page = await openPage(session.browser, session.address);
+  await fillOrders(page, { a: '0', b: '1', y0: '1', m: 4, doublings: 2 });
+  await page.click('#orders-run');
+  await waitForState(page, 'done');
+  for (const part of ['#orders-plot', '#orders-legend', '#orders-summary']) assert.equal(await page.isVisible(part), true, part);
+  assert.equal(await page.getByRole('img', { name: /^Errors at x = b/ }).count(), 1, 'the plot in the accessibility tree');
+  await fillOrders(page, { a: 'abc', b: '1', y0: '1', m: 4, doublings: 2 });
+  await page.click('#orders-run');
+  await waitForState(page, 'failed');
+  for (const part of ['#orders-plot', '#orders-legend', '#orders-note', '#orders-summary', '#orders-progress']) {
+    assert.equal(await page.isVisible(part), false, part);
+  }
+  assert.equal(await page.locator('#orders-plot svg').count(), 0, 'no picture kept');
+  // Nor is a screen reader told of a picture that is not there.
+  assert.equal(await page.getByRole('img', { name: /^Errors at x = b/ }).count(), 0, 'the plot in the accessibility tree');
+  assert.equal(await page.locator('#orders-table').evaluate((element) => element.parentElement.checkVisibility()), false);
+  assert.equal(await page.isDisabled('#orders-save'), true);
+  assert.deepEqual(page.problems, []);
+});
+
+test('the orders\u2019 caption gives b as the program read it, not as it was typed', async () => {
+  const page = await openPage(session.browser, session.address);
+  await fillOrders(page, { a: '0', b: '1.0', y0: '1', m: 4, doublings: 1 });
+  await page.click('#orders-run');
+  await waitForState(page, 'done');
+  assert.match(await page.textContent('#orders-table caption'), /^Errors at x = b = 1 \(y\(b\) = /);
+  assert.deepEqual(page.problems, []);
+});
