@@ -1,8 +1,8 @@
 // The last table's view in a real browser (web/tests/browser_support.mjs),
 // on what its errors' caption says of a run that did not end normally (a
 // run ended by Ctrl-C, a run-time error in the middle of the table), on the
-// plot's description of its rows in each language, and on Run again, which
-// leaves nothing of the last run's numbers.
+// plot's description of its rows in each language and its legend's swatches,
+// and on Run again, which leaves nothing of the last run's numbers.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openPage, typeInTerminal, useSiteInBrowser, waitForAnswer, waitForEnd } from './browser_support.mjs';
@@ -36,11 +36,22 @@ test('a run-time error in the middle of the table: the caption says the last row
   assert.deepEqual(page.problems, []);
 });
 
-test('the plot\u2019s description counts the rows in the page\u2019s language; Run again leaves no numbers of the last run', async () => {
+test('the plot\u2019s description counts the rows in the page\u2019s language, its legend has a swatch of each line; Run again leaves no numbers of the last run', async () => {
   const page = await openPage(session.browser, session.address);
   await typeInTerminal(page, ['0', '1', '1', '1000', 'N']);
   await waitForEnd(page);
   assert.match(await page.getAttribute('#plot', 'aria-label'), /^Plot of the last table \(1,001 rows\)/);
+  // The legend: a swatch beside each name, a line of its own colour, the
+  // exact solution's dashed.
+  const swatches = await page.locator('#legend li').evaluateAll((items) => items.map((item) => {
+    const style = getComputedStyle(item.querySelector('.swatch'));
+    return { name: item.textContent, width: parseFloat(style.width), line: parseFloat(style.borderTopWidth),
+      style: style.borderTopStyle, colour: style.borderTopColor };
+  }));
+  assert.deepEqual(swatches.map((swatch) => swatch.name), ['Euler', 'Euler–Cauchy', 'Runge–Kutta', 'exact']);
+  for (const swatch of swatches) assert.ok(swatch.width > 10 && swatch.line >= 2 && swatch.style !== 'none', JSON.stringify(swatch));
+  assert.equal(new Set(swatches.map((swatch) => swatch.colour)).size, 4, JSON.stringify(swatches));
+  assert.deepEqual(swatches.map((swatch) => swatch.style), ['solid', 'solid', 'solid', 'dashed']);
   await page.click('#language');
   assert.match(await page.getAttribute('#plot', 'aria-label'), /^График последней таблицы \(строк: 1[ \u00a0\u202f]001\)/);
   assert.equal(await page.getAttribute('#legend', 'aria-label'), 'Условные обозначения');
