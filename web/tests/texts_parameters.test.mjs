@@ -3,7 +3,8 @@
 // them; counts of rows and steps in the notation of the language asked for
 // (a comma between thousands in English, a space in Russian); a series of
 // m named whole up to six values and by its ends beyond; one table or
-// many.
+// many; the orders' summary of a method, each of its clauses where its
+// numbers call for it and only there.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { chooseLanguage, kTexts, text } from '../texts.js';
@@ -138,4 +139,37 @@ test('the language from a browser\u2019s tag whatever its case; a kept choice on
   assert.equal(chooseLanguage(undefined), 'en');
   assert.equal(chooseLanguage(['de'], 'ru'), 'ru');
   assert.equal(chooseLanguage(['ru'], 'de'), 'ru');
+});
+
+// {summary, what the sentence says in each language, what it must not}
+const kSummaries = [
+  [{ expected: 2, last: { text: '1.998', from: 64, to: 128, reached: true }, below: [], unmeasured: [], single: false },
+    { en: ['1.998 from m = 64 to 128, near its own order 2'], ru: ['1.998 от m = 64 к 128, близко к порядку метода 2'] },
+    { en: ['not yet', 'below', 'cannot'], ru: ['ещё не', 'ниже', 'нельзя'] }],
+  [{ expected: 4, last: { text: '3.1', from: 8, to: 16, reached: false }, below: [32], unmeasured: [], single: false },
+    { en: ['not yet near its own order 4', 'at m = 32 its error is below', 'so the table cannot show its order come near 4'],
+      ru: ['ещё не близко к порядку метода 4', 'при m = 32 погрешность ниже', 'и таблица не покажет, как порядок подходит к 4'] },
+    { en: ['measured'], ru: ['измерить'] }],
+  [{ expected: 4, last: { text: '3.95', from: 8, to: 16, reached: true }, below: [32], unmeasured: [], single: false },
+    { en: ['at m = 32 its error is below'], ru: ['при m = 32 погрешность ниже'] },
+    { en: ['not yet', 'cannot show'], ru: ['ещё не', 'не покажет'] }],
+  [{ expected: 1, last: null, below: [], unmeasured: [2, 4], single: false },
+    { en: ['no order can be observed', 'at m = 2 and 4 its error cannot be measured'],
+      ru: ['порядок не наблюдается', 'при m = 2 и 4 погрешность нельзя измерить'] },
+    { en: ['single', 'below'], ru: ['одному', 'ниже'] }],
+  [{ expected: 1, last: null, below: [8], unmeasured: [], single: true },
+    { en: ['no order from a single m', 'at m = 8 its error is below', 'cannot show its order come near 1'],
+      ru: ['по одному m порядка нет', 'при m = 8 погрешность ниже', 'не покажет, как порядок подходит к 1'] },
+    { en: ['can be observed', 'measured'], ru: ['не наблюдается', 'измерить'] }],
+];
+
+test('the orders\u2019 summary of a method says what its numbers show, and nothing it does not, in both languages', () => {
+  for (const [summary, says, not] of kSummaries) {
+    for (const language of kLanguages) {
+      const sentence = text(language, 'ordersSummary', { name: 'N', summary });
+      assert.ok(sentence.startsWith('N: '), sentence);
+      for (const part of says[language]) assert.ok(sentence.includes(part), `${language}: ${JSON.stringify(part)} in ${sentence}`);
+      for (const part of not[language]) assert.ok(!sentence.includes(part), `${language}: no ${JSON.stringify(part)} in ${sentence}`);
+    }
+  }
 });
