@@ -68,7 +68,7 @@ test('each text that takes parameters shows every one of them, in the sentence\u
     assert.ok(!early.includes('m =') && !early.includes('null') && early.includes('1'), `${language}: ${early}`);
     // The caption without y(b) says nothing of it.
     const caption = text(language, 'ordersCaption', { b: '2.5', exact: undefined });
-    assert.ok(caption.includes('b = 2.5') && !caption.includes('y(b)') && !caption.includes('undefined'), `${language}: ${caption}`);
+    assert.match(caption, language === 'ru' ? /b = 2\.5 и наблюдаемые порядки$/ : /b = 2\.5 and the observed orders$/, caption);
     // A prompt, or none.
     const bare = text(language, 'waiting', '');
     assert.ok(bare.length > 10 && !/[«“]/.test(bare), `${language}: ${bare}`);
