@@ -74,6 +74,8 @@ test('a table that ends at its first row: the exact value and the errors there, 
   await typeInTerminal(page, ['0', '1e4930', '2.5', '1']);
   await page.waitForFunction(() => /run-time error/.test(document.getElementById('status').textContent));
   assert.equal(await page.textContent('#errors caption'), 'At the last row before the run-time error: x = 0, after 0 of 1 steps.');
+  const head = await page.locator('#errors thead th').allTextContents();
+  assert.deepEqual(head, ['method', 'y', 'error']);
   const rows = await page.locator('#errors tbody tr').evaluateAll((lines) => lines.map((line) =>
     [...line.children].map((cell) => cell.textContent.trim())));
   assert.deepEqual(rows, [['exact solution', '2.500000', ''], ['Euler', '2.500000', '0.000e+00*'],

@@ -287,3 +287,18 @@ test('the orders\u2019 caption gives b as the program read it, not as it was typ
   assert.match(await page.textContent('#orders-table caption'), /^Errors at x = b = 1 \(y\(b\) = /);
   assert.deepEqual(page.problems, []);
 });
+
+test('the orders\u2019 headings read the methods over their columns and the columns\u2019 names, the corners empty, in both languages', async () => {
+  const page = await openPage(session.browser, session.address);
+  await fillOrders(page, { a: '0', b: '1', y0: '1', m: 4, doublings: 1 });
+  await page.click('#orders-run');
+  await waitForState(page, 'done');
+  const headings = () => page.locator('#orders-table thead tr').evaluateAll((rows) =>
+    rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  assert.deepEqual(await headings(), [['', 'Euler', 'Euler–Cauchy', 'Runge–Kutta', ''],
+    ['m', 'h', 'error', 'order', 'error', 'order', 'error', 'order', 'table']]);
+  await page.click('#language');
+  assert.deepEqual(await headings(), [['', 'Эйлер', 'Эйлер — Коши', 'Рунге — Кутта', ''],
+    ['m', 'h', 'погрешность', 'порядок', 'погрешность', 'порядок', 'погрешность', 'порядок', 'таблица']]);
+  assert.deepEqual(page.problems, []);
+});
