@@ -173,3 +173,14 @@ test('the orders\u2019 summary of a method says what its numbers show, and nothi
     }
   }
 });
+
+// A paragraph of the page says the same in both languages: the Russian
+// text runs about as long as the English (a tenth or a fifth longer here),
+// so that a part of either one left out shows.
+test('each paragraph is about as long in Russian as in English: no part of either is left out', () => {
+  for (const [key, english] of Object.entries(kTexts.en)) {
+    if (typeof english !== 'string' || english.length < 120) continue;
+    const ratio = kTexts.ru[key].length / english.length;
+    assert.ok(ratio > 0.9 && ratio < 1.4, `${key}: ${kTexts.ru[key].length} characters in Russian, ${english.length} in English`);
+  }
+});
