@@ -75,7 +75,8 @@ TEST(SummaryClauses, EachClauseAfterTheFirstFollowsASemicolon) {
         ASSERT_LT(first, lines.size()) << report;
         std::string summary = lines[first].substr(lines[first].find_first_not_of(' ', 14));
         for (std::size_t line = first + 1; line < lines.size() && lines[line].starts_with("     "); ++line) {
-            summary += " " + lines[line].substr(lines[line].find_first_not_of(' '));
+            summary += ' ';
+            summary += lines[line].substr(lines[line].find_first_not_of(' '));
         }
         EXPECT_EQ(summary, clauses.summary) << report;
     }
