@@ -14,8 +14,11 @@ test('the orders\u2019 summary: hidden while they run, shown with a sentence for
   await page.fill('#orders-m', '2000');
   await page.fill('#orders-doublings', '3');
   await page.click('#orders-run');
-  await page.waitForSelector('#orders[data-state="running"]', { timeout: 10000 });
-  assert.equal(await page.isVisible('#orders-summary'), false, 'the summary while they run');
+  // The state and the summary are read together, in one look at the page:
+  // a short run may be done by the time of a second look.
+  const whileRunning = await page.waitForFunction(() => document.querySelector('#orders').dataset.state === 'running' &&
+    { summaryShown: document.querySelector('#orders-summary').checkVisibility() }, null, { timeout: 10000 });
+  assert.equal((await whileRunning.jsonValue()).summaryShown, false, 'the summary while they run');
   await page.waitForSelector('#orders[data-state="done"]', { timeout: 120000 });
   for (const part of ['#orders-summary', '#orders-plot', '#orders-legend', '#orders-table']) {
     assert.equal(await page.isVisible(part), true, part);
