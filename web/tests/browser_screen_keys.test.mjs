@@ -36,6 +36,8 @@ const kCases = [
     sent: ['  0  1 \n'], then: ['1', '1', '2', 'N'] },
   { name: 'Cyrillic letters are sent as their UTF-8 bytes', steps: ['1д', shows('a = 1д'), kEnter],
     sent: ['1д\n'], then: [] },
+  { name: 'a capital C, typed with Shift, is a letter of the line like any other: only Ctrl-C is left to the browser to copy',
+    steps: ['1', key('Shift+KeyC'), shows('a = 1C'), kEnter], sent: ['1C\n'], then: [] },
   { name: 'Backspace takes back the last character, a Cyrillic one whole',
     steps: ['12', key('Backspace'), '3', 'ж', shows('a = 13ж'), key('Backspace'), shows('a = 13'), kEnter],
     sent: ['13\n'], then: ['2', '1', '2', 'N'] },
