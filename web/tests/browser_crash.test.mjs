@@ -1,6 +1,8 @@
 // A module that cannot start (its WebAssembly is not WebAssembly): the
 // page says so on its terminal, in red, and in its status, and ends the run
-// as crashed, with no exit status.
+// as crashed, with no exit status; the orders end as failed, their status
+// says the program stopped unexpectedly and why, and nothing of a table, a
+// report or a run is left on screen.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { addressOf, launch, openPage, serve, site, waitForEnd } from './browser_support.mjs';
@@ -45,5 +47,20 @@ test('a worker that fails as it loads: the page ends the run as crashed and says
     await page.close();
   } finally {
     broken.close();
+  }
+});
+
+test('orders whose module cannot start: they end as failed, and the status says it stopped unexpectedly and why', async () => {
+  for (const [locale, said] of [['en-US', /^The program stopped unexpectedly: \S/], ['ru-RU', /^Программа неожиданно остановилась: \S/]]) {
+    const page = await openPage(browser, address, { locale });
+    await page.click('#orders-run');
+    await page.waitForSelector('#orders[data-state="failed"]', { timeout: 30000 });
+    assert.match(await page.textContent('#orders-status'), said, locale);
+    for (const part of ['#orders-report', '#orders-progress', '#orders-plot', '#orders-summary']) {
+      assert.equal(await page.isVisible(part), false, `${locale}: ${part}`);
+    }
+    assert.equal(await page.locator('#orders-table tbody tr').count(), 0, locale);
+    for (const button of ['#orders-stop', '#orders-save']) assert.equal(await page.isDisabled(button), true, `${locale}: ${button}`);
+    await page.close();
   }
 });

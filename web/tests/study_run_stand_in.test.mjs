@@ -10,25 +10,10 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { test } from 'node:test';
+import { worker } from './stand_in_worker.mjs';
 
 const native = path.resolve(process.env.ODECOMPARE_NATIVE ?? 'build/odecompare');
 
-// The stand-in: the last one made, with the messages it was sent.
-let worker = null;
-globalThis.Worker = class {
-  constructor(url) {
-    this.url = url;
-    this.sent = [];
-    this.terminated = false;
-    worker = this;
-  }
-  postMessage(message) {
-    this.sent.push(message);
-  }
-  terminate() {
-    this.terminated = true;
-  }
-};
 const { startStudy, studyInput } = await import('../study_run.js');
 
 const turn = () => new Promise((resolve) => setImmediate(resolve));

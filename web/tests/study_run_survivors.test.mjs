@@ -5,23 +5,8 @@
 //   node --test web/tests/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { worker } from './stand_in_worker.mjs';
 
-// The stand-in: the last one made, with the messages it was sent.
-let worker = null;
-globalThis.Worker = class {
-  constructor(url) {
-    this.url = url;
-    this.sent = [];
-    this.terminated = false;
-    worker = this;
-  }
-  postMessage(message) {
-    this.sent.push(message);
-  }
-  terminate() {
-    this.terminated = true;
-  }
-};
 const { startStudy, studyInput } = await import('../study_run.js');
 
 const bytes = (text) => new TextEncoder().encode(text);
