@@ -119,6 +119,8 @@ const kCases = [
     x: 'step', y: 'y', unit: 0, xs: [0, 5], values: [1 - 1e-6, 1 + 1e-6] },
   { name: 'values near 1 after values near 10^4900', before: ['0', '1', '1e4900', '4', 'Y'], answers: ['0', '1', '1', '4', 'N'], x: 'x', y: 'y', unit: 0 },
   { name: 'negative values after positive ones, on the same axes', before: ['0', '1', '1', '4', 'Y'], answers: ['-1', '2', '-3', '6', 'N'], x: 'x', y: 'y', unit: 0 },
+  // Only the x axis's power of ten changes: the plot still gets new axes.
+  { name: 'x near 10^30 after x near 1', before: ['0', '1', '1', '4', 'Y'], answers: ['1e30', '2e30', '0', '4', 'N'], x: 'x, ×10³⁰', y: 'y', unit: 0, xs: [1, 2], values: [-1e-6, 1e-6] },
 ];
 
 // A number's text (1.5, 1.5E+4900, 1e4900) in units of 10^unit.
